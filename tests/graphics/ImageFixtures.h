@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace cw::graphics::test {
+
+// A baseline JPEG of straight RGB pixels (width*height*3 bytes), made with libjpeg.
+std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb,
+                                     int quality = 100);
+// A PNG of 8-bit grey + alpha pixels (width*height*2 bytes).
+std::vector<std::uint8_t> encodeGreyAlphaPng(int width, int height,
+                                             const std::vector<std::uint8_t>& greyAlpha);
+
+}  // namespace cw::graphics::test
