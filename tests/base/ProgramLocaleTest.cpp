@@ -1,0 +1,27 @@
+#include "base/ProgramLocale.h"
+
+#include <gtest/gtest.h>
+
+using namespace cw::base;
+
+TEST(ProgramLocale, IsBuiltOnceAndLowerCases) {
+    EXPECT_EQ(&programLocale(), &programLocale());
+    EXPECT_EQ(toLowerCase(u"FLAC.Wav"), u"flac.wav");
+    // Characters outside the basic plane survive unchanged.
+    EXPECT_EQ(toLowerCase(u"A\U0001F600"), u"a\U0001F600");
+}
+
+TEST(ProgramLocale, CollationKeysOrderLikeTheLocale) {
+    const auto& collate = std::use_facet<std::collate<wchar_t>>(programLocale());
+    const std::wstring texts[] = {L"apple", L"Banana", L"cherry", L"apple pie", L""};
+    const std::u16string utf16[] = {u"apple", u"Banana", u"cherry", u"apple pie", u""};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        for (size_t j = 0; j < std::size(texts); ++j) {
+            int expected = collate.compare(texts[i].data(), texts[i].data() + texts[i].size(),
+                                           texts[j].data(), texts[j].data() + texts[j].size());
+            int actual = collationKey(utf16[i]).compare(collationKey(utf16[j]));
+            EXPECT_EQ(expected < 0, actual < 0) << i << " " << j;
+            EXPECT_EQ(expected == 0, actual == 0) << i << " " << j;
+        }
+    }
+}
