@@ -28,12 +28,16 @@ void report(DiagnosticLevel level, std::u16string_view message) {
 
 }  // namespace
 
-void setDiagnosticSink(DiagnosticSink sink) { currentSink().store(sink, std::memory_order_release); }
+void setDiagnosticSink(DiagnosticSink sink) {
+    currentSink().store(sink, std::memory_order_release);
+}
 
 void reportInformation(std::u16string_view message) {
     report(DiagnosticLevel::information, message);
 }
 
-void reportWarning(std::u16string_view message) { report(DiagnosticLevel::warning, message); }
+void reportWarning(std::u16string_view message) {
+    report(DiagnosticLevel::warning, message);
+}
 
 }  // namespace cw::base

@@ -4,7 +4,9 @@
 
 namespace cw::base {
 
-bool isSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+bool isSeparator(char16_t c) {
+    return c == u'/' || c == u'\\';
+}
 
 std::u16string genericForm(std::u16string_view path) {
     std::u16string result(path);

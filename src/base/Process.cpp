@@ -131,11 +131,10 @@ std::shared_ptr<Process> launchProcess(const std::filesystem::path& program,
 
     SpawnAttributes attributes;
     pid_t pid = 0;
-    int error = posix_spawn(&pid, strings.front().c_str(), nullptr, attributes.get(), argv.data(),
-                            environ);
+    int error =
+        posix_spawn(&pid, strings.front().c_str(), nullptr, attributes.get(), argv.data(), environ);
     if (error != 0)
-        return std::make_shared<SpawnedProcess>(
-            toUtf16(std::system_category().message(error)));
+        return std::make_shared<SpawnedProcess>(toUtf16(std::system_category().message(error)));
     return std::make_shared<SpawnedProcess>(pid);
 }
 

@@ -1,9 +1,9 @@
-#include "base/Diagnostics.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "base/Diagnostics.h"
 
 using namespace cw::base;
 

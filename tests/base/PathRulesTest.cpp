@@ -1,6 +1,6 @@
-#include "base/PathRules.h"
-
 #include <gtest/gtest.h>
+
+#include "base/PathRules.h"
 
 using namespace cw::base;
 

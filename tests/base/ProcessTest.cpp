@@ -1,16 +1,14 @@
-#include "base/Process.h"
-
 #include <gtest/gtest.h>
-
-#include <chrono>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "base/Diagnostics.h"
+#include "base/Process.h"
 #include "base/TextConversion.h"
 
 using namespace cw::base;
@@ -67,8 +65,7 @@ TEST(Process, LogsTheQuotedCommandLine) {
     waitWhileRunning(*process);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].first, DiagnosticLevel::information);
-    EXPECT_EQ(reported[0].second,
-              u"Launching process: /bin/true /bin/true --quiet \"two words\"");
+    EXPECT_EQ(reported[0].second, u"Launching process: /bin/true /bin/true --quiet \"two words\"");
 }
 
 TEST(Process, ChildThatRunsThenEnds) {
@@ -88,8 +85,8 @@ TEST(Process, ChildThatFailsAtOnceStillEnded) {
 
 TEST(Process, ArgumentsReachTheChildUnchanged) {
     CollectDiagnostics diagnostics;
-    auto out = std::filesystem::temp_directory_path() /
-               ("cw-process-args-" + std::to_string(getpid()));
+    auto out =
+        std::filesystem::temp_directory_path() / ("cw-process-args-" + std::to_string(getpid()));
     // No shell interprets the arguments: quotes, spaces and "$" arrive as given.
     auto process = launchProcess("/bin/sh", {u"-c", u"printf '%s|' \"$@\" > \"$0\"",
                                              toUtf16(out.string()), u"a \"b\"", u"$HOME;x", u""});

@@ -1,6 +1,6 @@
-#include "base/ProgramLocale.h"
-
 #include <gtest/gtest.h>
+
+#include "base/ProgramLocale.h"
 
 using namespace cw::base;
 
