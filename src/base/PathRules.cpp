@@ -14,7 +14,7 @@ std::u16string genericForm(std::u16string_view path) {
     return result;
 }
 
-std::filesystem::path genericForm(const std::filesystem::path& path) {
+std::filesystem::path genericPath(const std::filesystem::path& path) {
     std::string text = path.string();
     std::replace(text.begin(), text.end(), '\\', '/');
     return text;
@@ -50,7 +50,7 @@ std::u16string_view stemOf(std::u16string_view fileName) {
 }
 
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
-    return genericForm(a) == genericForm(b);
+    return genericPath(a) == genericPath(b);
 }
 
 }  // namespace cw::base

@@ -14,7 +14,7 @@ bool isSeparator(char16_t c);
 
 // Every "\" turned into "/".
 std::u16string genericForm(std::u16string_view path);
-std::filesystem::path genericForm(const std::filesystem::path& path);
+std::filesystem::path genericPath(const std::filesystem::path& path);
 
 // Joins two parts with "/" unless `left` is empty or already ends in a separator.
 std::u16string joinPath(std::u16string_view left, std::u16string_view right);

@@ -42,7 +42,8 @@ TEST(PathRules, JoinAddsASeparatorOnlyWhenNeeded) {
 }
 
 TEST(PathRules, GenericFormAndElementWiseComparison) {
-    EXPECT_EQ(genericForm(std::u16string_view(u"a\\b/c\\")), u"a/b/c/");
+    EXPECT_EQ(genericForm(u"a\\b/c\\"), u"a/b/c/");
+    EXPECT_EQ(genericPath("a\\b/c"), "a/b/c");
     EXPECT_TRUE(samePath("/tmp/img/h.png", "/tmp\\img\\h.png"));
     EXPECT_TRUE(samePath("/tmp//img/h.png", "/tmp/img/h.png"));
     EXPECT_FALSE(samePath("/tmp/img/h.png", "/tmp/img/H.png"));

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "base/Diagnostics.h"
+#include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
 #include "log/Log.h"
-#include "log/LogTestSupport.h"
 #include "log/Logger.h"
 
 using cw::log::Logger;
-using cw::log::testing::readFile;
-using cw::log::testing::TemporaryFolder;
+using cw::testing::readFile;
+using cw::testing::TemporaryFolder;
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "log/LogTestSupport.h"
+#include "base/TemporaryFolder.h"
 #include "log/Logger.h"
 
 using cw::log::Logger;
 
 TEST(LoggerThreads, LinesFromSeveralThreadsNeverMix) {
-    cw::log::testing::TemporaryFolder folder;
+    cw::testing::TemporaryFolder folder;
     auto path = folder.path() / "threads.log";
     Logger logger;
     logger.setFilePath(path);
@@ -36,7 +36,7 @@ TEST(LoggerThreads, LinesFromSeveralThreadsNeverMix) {
     }
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(signalled.load(), kThreads * kLines);
-    std::istringstream lines(cw::log::testing::readFile(path));
+    std::istringstream lines(cw::testing::readFile(path));
     const std::regex wellFormed(
         "\\[[-0-9]+ [:0-9]+:test_log_threads [0-9]+~[0-9]+:(INFO|WARN)\\] ([a-z])\\2*");
     int count = 0;

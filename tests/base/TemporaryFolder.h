@@ -6,8 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
-namespace cw::log::testing {
+namespace cw::testing {
 
 // A fresh folder under the system's temporary folder, removed with its content afterwards.
 class TemporaryFolder {
@@ -15,7 +16,7 @@ public:
     TemporaryFolder() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("cw-log-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+                ("cw-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -37,4 +38,9 @@ inline std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace cw::log::testing
+inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace cw::testing

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "base/Signal.h"
+#include "graphics/Image.h"
+#include "model/ContentItem.h"
+#include "model/ModelString.h"
+#include "model/Parameter.h"
+
+namespace cw::model {
+
+// One bank project in memory: the bank's metadata, its header image, the ordered items, the
+// project file path and whether there are unsaved changes. UI thread only.
+class CratewrightModel : public std::enable_shared_from_this<CratewrightModel> {
+    struct Passkey {};
+
+public:
+    using ItemList = std::vector<std::shared_ptr<ContentItem>>;
+
+    // Models are always shared: the items' connections are tracked on the model.
+    static std::shared_ptr<CratewrightModel> create();
+    explicit CratewrightModel(Passkey);
+    CratewrightModel(const CratewrightModel&) = delete;
+    CratewrightModel& operator=(const CratewrightModel&) = delete;
+
+    ModelString& id() { return id_; }
+    ModelString& name() { return name_; }
+    ModelString& author() { return author_; }
+    ModelString& description() { return description_; }
+    const ModelString& id() const { return id_; }
+    const ModelString& name() const { return name_; }
+    const ModelString& author() const { return author_; }
+    const ModelString& description() const { return description_; }
+
+    // When on, the bank id follows the author and name. Named "Auto ID", on by default.
+    Parameter& autoId() { return autoId_; }
+    const Parameter& autoId() const { return autoId_; }
+    // Unsaved changes exist. Named "Edited", off by default.
+    Parameter& edited() { return edited_; }
+    const Parameter& edited() const { return edited_; }
+
+    const std::filesystem::path& backgroundPath() const { return backgroundPath_; }
+    // Empty when there is no header image.
+    const graphics::Image& headerImage() const { return headerImage_; }
+    const std::filesystem::path& projectPath() const { return projectPath_; }
+    const ItemList& items() const { return items_; }
+
+    // A new item, not yet in the list, whose changes are reported through itemChanged.
+    std::shared_ptr<ContentItem> newItem();
+    void addItems(const ItemList& items);
+    // Removes the very objects listed, keeping the order of the rest.
+    void removeItems(const ItemList& items);
+    void setItems(ItemList items);
+
+    // Loads and decodes the header image from `path`; a file that cannot be read or decoded
+    // leaves no image and an empty background path. The same path (either separator) does nothing.
+    void setBackgroundPath(const std::filesystem::path& path);
+    void setProjectPath(std::filesystem::path path);
+    void clearProjectPath();
+
+    void markEdited();
+    // Reports a change of one item's author, description or destination.
+    void itemChanged(const std::shared_ptr<ContentItem>& item);
+
+    base::Signal<>& contentChanged() { return contentChanged_; }
+    base::Signal<>& headerChanged() { return headerChanged_; }
+    base::Signal<>& projectPathChanged() { return projectPathChanged_; }
+    base::Signal<const std::shared_ptr<ContentItem>&>& itemChanged() { return itemChanged_; }
+
+private:
+    ModelString id_;
+    ModelString name_;
+    ModelString author_;
+    ModelString description_;
+    Parameter autoId_{u"Auto ID", true};
+    Parameter edited_{u"Edited", false};
+    std::filesystem::path backgroundPath_;
+    graphics::Image headerImage_;
+    std::filesystem::path projectPath_;
+    ItemList items_;
+
+    base::Signal<> contentChanged_;
+    base::Signal<> headerChanged_;
+    base::Signal<> projectPathChanged_;
+    base::Signal<const std::shared_ptr<ContentItem>&> itemChanged_;
+};
+
+}  // namespace cw::model
