@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/SampleContents.h"
+#include "audio/SampleStream.h"
+
+namespace cw::audio {
+
+// Reads an AIFF or AIFC file (uncompressed big-endian, "sowt" little-endian, 32- and 64-bit
+// float) with its ID3 artist, its "vQxS" metadata and the chunks it does not interpret.
+// Failures throw SampleFormatError with the message for the user.
+class AiffReader {
+public:
+    AiffReader(SampleStream& stream, SampleContents& contents)
+        : stream_(stream), contents_(contents) {}
+
+    void read(bool infoOnly);
+
+    // An 80-bit IEEE extended-precision number (big-endian), as AIFF stores its sample rate.
+    static double extendedToDouble(const std::uint8_t bytes[10]);
+
+private:
+    struct Common {
+        std::uint16_t channels = 0;
+        std::uint32_t frames = 0;
+        std::uint16_t bitsPerSample = 0;
+        double sampleRate = 0.0;
+        std::uint32_t compression = 0;
+    };
+
+    void scanChunks(bool compressed);
+    void readCommon(std::uint32_t size, bool compressed);
+    void readSoundData(std::uint32_t size);
+    void decode();
+
+    SampleStream& stream_;
+    SampleContents& contents_;
+    Common common_;
+    std::uint64_t dataPosition_ = 0;
+    std::int64_t dataSize_ = -1;
+};
+
+}  // namespace cw::audio

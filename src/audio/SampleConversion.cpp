@@ -1,0 +1,96 @@
+#include "audio/SampleConversion.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace cw::audio {
+
+namespace {
+
+// The n bytes of one sample as an unsigned value, most significant first.
+template <int n, bool bigEndian>
+inline std::uint64_t assemble(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | p[bigEndian ? i : n - 1 - i];
+    return v;
+}
+
+template <int n, bool bigEndian>
+void convertSigned(const std::uint8_t* in, float* out, std::size_t count) {
+    if constexpr (n <= 4) {
+        constexpr float scale = 1.0f / 2147483648.0f;  // value placed in the top of 32 bits
+        for (std::size_t i = 0; i < count; ++i, in += n) {
+            const auto top = std::uint32_t(assemble<n, bigEndian>(in) << (32 - 8 * n));
+            out[i] = float(std::int32_t(top)) * scale;
+        }
+    } else {
+        constexpr double scale = 1.0 / 9223372036854775808.0;
+        for (std::size_t i = 0; i < count; ++i, in += n) {
+            const std::uint64_t top = assemble<n, bigEndian>(in) << (64 - 8 * n);
+            out[i] = float(double(std::int64_t(top)) * scale);
+        }
+    }
+}
+
+template <int n, bool bigEndian>
+void convertUnsigned(const std::uint8_t* in, float* out, std::size_t count) {
+    constexpr double scale = 1.0 / double(std::uint64_t(1) << (8 * n - 1));
+    for (std::size_t i = 0; i < count; ++i, in += n) {
+        out[i] = float(double(assemble<n, bigEndian>(in)) * scale - 1.0);
+    }
+}
+
+template <int n, bool bigEndian>
+void convertFloat(const std::uint8_t* in, float* out, std::size_t count) {
+    if constexpr (n == 4) {
+        for (std::size_t i = 0; i < count; ++i, in += n) {
+            out[i] = std::bit_cast<float>(std::uint32_t(assemble<4, bigEndian>(in)));
+        }
+    } else if constexpr (n == 8) {
+        for (std::size_t i = 0; i < count; ++i, in += n) {
+            out[i] = float(std::bit_cast<double>(assemble<8, bigEndian>(in)));
+        }
+    } else {
+        std::fill_n(out, count, 0.0f);
+    }
+}
+
+template <int n, bool bigEndian>
+void convertWith(const std::uint8_t* in, float* out, std::size_t count, SampleEncoding::Kind kind) {
+    switch (kind) {
+        case SampleEncoding::Kind::SignedInteger: return convertSigned<n, bigEndian>(in, out, count);
+        case SampleEncoding::Kind::UnsignedInteger:
+            return convertUnsigned<n, bigEndian>(in, out, count);
+        case SampleEncoding::Kind::Float: return convertFloat<n, bigEndian>(in, out, count);
+    }
+}
+
+template <int n>
+void convertSized(const std::uint8_t* in, float* out, std::size_t count,
+                  const SampleEncoding& encoding) {
+    if (encoding.bigEndian) {
+        convertWith<n, true>(in, out, count, encoding.kind);
+    } else {
+        convertWith<n, false>(in, out, count, encoding.kind);
+    }
+}
+
+}  // namespace
+
+void convertSamples(const std::uint8_t* in, float* out, std::size_t count,
+                    const SampleEncoding& encoding) {
+    switch (encoding.bytes) {
+        case 1: return convertSized<1>(in, out, count, encoding);
+        case 2: return convertSized<2>(in, out, count, encoding);
+        case 3: return convertSized<3>(in, out, count, encoding);
+        case 4: return convertSized<4>(in, out, count, encoding);
+        case 5: return convertSized<5>(in, out, count, encoding);
+        case 6: return convertSized<6>(in, out, count, encoding);
+        case 7: return convertSized<7>(in, out, count, encoding);
+        case 8: return convertSized<8>(in, out, count, encoding);
+        default: std::fill_n(out, count, 0.0f);
+    }
+}
+
+}  // namespace cw::audio

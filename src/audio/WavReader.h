@@ -1,0 +1,38 @@
+#pragma once
+
+#include "audio/ChunkHeader.h"
+#include "audio/SampleContents.h"
+#include "audio/SampleStream.h"
+
+namespace cw::audio {
+
+// Reads a RIFF/WAVE file (PCM, IEEE float, WAVE_FORMAT_EXTENSIBLE) with its ID3 artist, its
+// "smpl" and "vQxS" metadata and the chunks it does not interpret. Failures throw
+// SampleFormatError with the message for the user.
+class WavReader {
+public:
+    WavReader(SampleStream& stream, SampleContents& contents)
+        : stream_(stream), contents_(contents) {}
+
+    void read(bool infoOnly);
+
+private:
+    struct Format {
+        std::uint16_t tag = 0;
+        std::uint16_t channels = 0;
+        std::uint32_t sampleRate = 0;
+        std::uint16_t bitsPerSample = 0;
+    };
+
+    void scanChunks(ChunkHeader& format, ChunkHeader& data, std::vector<ChunkHeader>& others);
+    void readOtherChunk(const ChunkHeader& chunk);
+    Format readFormat(const ChunkHeader& chunk);
+    void fillInformation(const Format& format, const ChunkHeader& data);
+    void checkDecodable(const Format& format);
+    void decode(const Format& format, const ChunkHeader& data);
+
+    SampleStream& stream_;
+    SampleContents& contents_;
+};
+
+}  // namespace cw::audio
