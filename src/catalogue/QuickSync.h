@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <stop_token>
+
+namespace cw::catalogue {
+
+// Runs the maker's installer ("Tessarine Installer" in the data folder) in its quick-sync mode
+// and waits until it has ended, whatever its exit code. An installer that cannot be started is
+// logged as a warning; the caller carries on in every case.
+void runQuickSync();
+
+// The same with a given installer; a stop request ends the wait early.
+void runQuickSync(const std::filesystem::path& installer, std::stop_token stop = {});
+
+}  // namespace cw::catalogue
