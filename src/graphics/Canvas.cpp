@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/CairoHandles.h"
+#include "graphics/FontHandles.h"
 
 namespace cw::graphics {
 
@@ -425,6 +426,35 @@ void Canvas::drawSurface(const Surface& surface, float x, float y, Sampling samp
     const float w = float(surface.width()), h = float(surface.height());
     paintSurface(impl_->cr, source, w, h, Rect::fromXYWH(x, y, w, h), sampling, opacity,
                  CAIRO_EXTEND_NONE);
+}
+
+void Canvas::drawGlyphs(const Font& font, std::span<const GlyphId> glyphs,
+                        std::span<const Point> positions, const Paint& paint) {
+    const std::size_t count = std::min(glyphs.size(), positions.size());
+    if (!impl_->canDraw() || count == 0) return;
+    cairo_t* cr = impl_->cr;
+    std::vector<cairo_glyph_t> run;
+    run.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(positions[i].x) || !std::isfinite(positions[i].y)) return;
+        run.push_back({glyphs[i], positions[i].x, positions[i].y});
+    }
+    cairo_save(cr);
+    if (selectFont(cr, font, paint.antiAlias)) {
+        setSourceColor(cr, paint.color);
+        cairo_show_glyphs(cr, run.data(), int(run.size()));
+    }
+    cairo_restore(cr);
+}
+
+void Canvas::drawText(std::u16string_view text, Point origin, const Font& font,
+                      const Paint& paint) {
+    const std::vector<GlyphId> glyphs = font.glyphs(text);
+    const std::vector<float> xs = font.xPositions(glyphs);
+    std::vector<Point> positions;
+    positions.reserve(xs.size());
+    for (float x : xs) positions.push_back({origin.x + x, origin.y});
+    drawGlyphs(font, glyphs, positions, paint);
 }
 
 }  // namespace cw::graphics

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "graphics/Color.h"
+#include "graphics/Font.h"
 #include "graphics/Geometry.h"
 #include "graphics/Image.h"
 #include "graphics/Matrix.h"
@@ -69,6 +70,12 @@ public:
                        float opacity = 1);
     void drawSurface(const Surface& surface, float x, float y,
                      Sampling sampling = Sampling::Nearest, float opacity = 1);
+
+    // A run of glyphs, each with its origin on the baseline; filled with the paint's colour.
+    void drawGlyphs(const Font& font, std::span<const GlyphId> glyphs,
+                    std::span<const Point> positions, const Paint& paint);
+    // The text's glyphs side by side from `origin` on the baseline.
+    void drawText(std::u16string_view text, Point origin, const Font& font, const Paint& paint);
 
     struct Impl;
     Impl& impl() const { return *impl_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace cw::graphics {
 
@@ -57,6 +58,18 @@ struct Rect {
     static constexpr Rect fromSize(Size s) { return {0, 0, s.width, s.height}; }
     static constexpr Rect fromIRect(const IRect& r) {
         return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
+    }
+    // The smallest rectangle holding all points; empty for no points.
+    static constexpr Rect boundsOf(std::span<const Point> points) {
+        if (points.empty()) return {};
+        Rect out{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const Point& p : points) {
+            out.left = std::min(out.left, p.x);
+            out.top = std::min(out.top, p.y);
+            out.right = std::max(out.right, p.x);
+            out.bottom = std::max(out.bottom, p.y);
+        }
+        return out;
     }
 
     constexpr float width() const { return right - left; }

@@ -16,14 +16,7 @@ Matrix Matrix::rotate(float degrees) {
 Rect Matrix::mapRect(const Rect& r) const {
     const Point corners[] = {map({r.left, r.top}), map({r.right, r.top}),
                              map({r.right, r.bottom}), map({r.left, r.bottom})};
-    Rect out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Point& p : corners) {
-        out.left = std::min(out.left, p.x);
-        out.top = std::min(out.top, p.y);
-        out.right = std::max(out.right, p.x);
-        out.bottom = std::max(out.bottom, p.y);
-    }
-    return out;
+    return Rect::boundsOf(corners);
 }
 
 std::optional<Matrix> Matrix::inverted() const {

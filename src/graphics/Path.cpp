@@ -71,17 +71,7 @@ void Path::addRoundRect(const Rect& r, const CornerRadii& radii) {
     close();
 }
 
-Rect Path::bounds() const {
-    if (points_.empty()) return {};
-    Rect out{points_[0].x, points_[0].y, points_[0].x, points_[0].y};
-    for (const Point& p : points_) {
-        out.left = std::min(out.left, p.x);
-        out.top = std::min(out.top, p.y);
-        out.right = std::max(out.right, p.x);
-        out.bottom = std::max(out.bottom, p.y);
-    }
-    return out;
-}
+Rect Path::bounds() const { return Rect::boundsOf(points_); }
 
 Path Path::transformed(const Matrix& m) const {
     Path out = *this;

@@ -1,0 +1,145 @@
+#include "graphics/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "graphics/Canvas.h"
+#include "graphics/Surface.h"
+
+using namespace cw::graphics;
+
+namespace {
+
+const std::filesystem::path robotoFolder = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF";
+
+// Font bytes must outlive the typeface, so they are kept for the whole test run.
+std::span<const std::uint8_t> fontBytes(const std::string& name) {
+    static std::map<std::string, std::vector<std::uint8_t>> loaded;
+    auto& bytes = loaded[name];
+    if (bytes.empty()) {
+        std::ifstream in(robotoFolder / name, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return bytes;
+}
+
+std::shared_ptr<const Typeface> roboto(const std::string& name = "Roboto-Regular.ttf") {
+    return Typeface::fromData(fontBytes(name));
+}
+
+}  // namespace
+
+TEST(Typeface, ReadsFacesFromMemoryAndReportsTheirStyle) {
+    const auto regular = roboto();
+    ASSERT_TRUE(regular);
+    EXPECT_EQ(regular->familyName(), "Roboto");
+    EXPECT_EQ(regular->style(), (FontStyle{400, 5, FontSlant::Upright}));
+    EXPECT_EQ(regular->unitsPerEm(), 2048);
+    const auto boldItalic = roboto("Roboto-BoldItalic.ttf");
+    ASSERT_TRUE(boldItalic);
+    EXPECT_EQ(boldItalic->style(), (FontStyle{700, 5, FontSlant::Italic}));
+}
+
+TEST(Typeface, RejectsDataThatIsNoFont) {
+    const std::vector<std::uint8_t> junk(100, 0x42);
+    EXPECT_FALSE(Typeface::fromData(junk));
+    EXPECT_FALSE(Typeface::fromData({}));
+    EXPECT_FALSE(Typeface::fromFile("/nonexistent/font.ttf"));
+}
+
+TEST(Typeface, ListsInstalledFontsAndHasADefault) {
+    const auto fonts = Typeface::installed();
+    const bool hasRobotoBoldItalic = std::any_of(fonts.begin(), fonts.end(), [](const auto& f) {
+        return f.family == "Roboto" && f.style.weight == 700 && f.style.slant == FontSlant::Italic;
+    });
+    EXPECT_TRUE(hasRobotoBoldItalic);
+    const auto fallback = Typeface::systemDefault();
+    ASSERT_TRUE(fallback);
+    EXPECT_NE(fallback->glyphFor(U'a'), 0);
+}
+
+TEST(Font, MapsOneGlyphPerCharacter) {
+    const Font font(roboto(), 12);
+    const auto glyphs = font.glyphs(u"Ab\U0001F600\xD800z");
+    ASSERT_EQ(glyphs.size(), 5u);  // the pair is one character, the lone surrogate another
+    EXPECT_NE(glyphs[0], 0);
+    EXPECT_NE(glyphs[0], glyphs[1]);
+    EXPECT_NE(glyphs[4], 0);
+}
+
+TEST(Font, AdvancesAndBoundsScaleWithTheSize) {
+    const auto typeface = roboto();
+    const Font small(typeface, 10), large(typeface, 20);
+    const TextMeasure a = small.measureText(u"Hello"), b = large.measureText(u"Hello");
+    EXPECT_GT(a.advance, 15);
+    EXPECT_NEAR(b.advance, 2 * a.advance, 0.01);
+    EXPECT_LT(a.bounds.top, -6);  // cap height above the baseline
+    EXPECT_NEAR(a.bounds.bottom, 0, 0.5);
+    EXPECT_NEAR(b.bounds.height(), 2 * a.bounds.height(), 0.5);
+
+    const auto glyphs = small.glyphs(u"Hello");
+    const auto xs = small.xPositions(glyphs);
+    const auto advances = small.advances(glyphs);
+    ASSERT_EQ(xs.size(), 5u);
+    EXPECT_EQ(xs[0], 0);
+    EXPECT_FLOAT_EQ(xs[4] + advances[4], a.advance);
+
+    EXPECT_EQ(small.measureText(u" ").bounds, Rect{});  // no ink
+    EXPECT_GT(small.measureText(u" ").advance, 0);
+}
+
+TEST(Font, ReportsVerticalMetrics) {
+    const FontMetrics m = Font(roboto(), 20).metrics();
+    EXPECT_LT(m.ascent, -15);
+    EXPECT_GT(m.descent, 3);
+    ASSERT_TRUE(m.underlineThickness);
+    EXPECT_GT(*m.underlineThickness, 0.5);
+    EXPECT_LT(*m.underlineThickness, 3);
+    EXPECT_NEAR(m.capHeight, 14.2, 0.5);
+}
+
+TEST(Font, EmboldeningWidensTheInk) {
+    Font font(roboto(), 30);
+    const float plain = font.measureText(u"l").bounds.width();
+    font.setEmbolden(true);
+    EXPECT_GT(font.measureText(u"l").bounds.width(), plain + 0.5);
+}
+
+TEST(Font, WithoutTypefaceOrSizeMeasuresNothing) {
+    EXPECT_EQ(Font().measureText(u"abc").advance, 0);
+    EXPECT_EQ(Font(roboto(), 0).measureText(u"abc").advance, 0);
+    Surface surface(10, 10);
+    Canvas canvas(surface);
+    canvas.drawText(u"abc", {0, 8}, Font(), Paint::fill(colors::black));
+    canvas.drawText(u"abc", {0, 8}, Font(roboto(), -3), Paint::fill(colors::black));
+    canvas.drawRect({0, 0, 1, 1}, Paint::fill(colors::black));  // the canvas still works
+    EXPECT_EQ(surface.pixelAt(0, 0), colors::black);
+}
+
+TEST(Canvas, DrawsTextInkWhereTheFontMeasuresIt) {
+    const Font font(roboto(), 20);
+    Surface surface(60, 30);
+    {
+        Canvas canvas(surface);
+        canvas.drawText(u"H", {10, 22}, font, Paint::fill(0xFF0000FF));
+    }
+    const Rect ink = font.measureText(u"H").bounds.offsetBy(10, 22);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const Color c = surface.pixelAt(x, y);
+            if (alphaOf(c) == 0) continue;
+            EXPECT_EQ(c & 0xFFFFFF, 0x0000FFu);
+            if (ink.outset(1).contains({x + 0.5f, y + 0.5f}))
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    // The stem of the H is solid.
+    EXPECT_EQ(surface.pixelAt(int(ink.left) + 1, int(ink.top + ink.height() / 2)), 0xFF0000FFu);
+}
