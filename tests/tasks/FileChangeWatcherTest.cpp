@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "base/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 using cw::tasks::FileChangeWatcher;
@@ -14,23 +15,13 @@ namespace {
 
 class FileChangeWatcherTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("cw-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "watched.txt";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write(const char* text) { std::ofstream(file) << text; }
+    void write(const char* text) { cw::testing::writeFile(file, text); }
     void moveTimeForward() {
         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
     }
 
-    fs::path folder;
-    fs::path file;
+    cw::testing::TemporaryFolder folder;
+    const fs::path file = folder.path() / "watched.txt";
 };
 
 }  // namespace

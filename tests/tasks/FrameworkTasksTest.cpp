@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "base/TemporaryFolder.h"
 #include "tasks/UiLoop.h"
 
 namespace fs = std::filesystem;
@@ -42,14 +42,14 @@ TEST(FrameworkTasks, EveryQueueRunsAppendedTasks) {
 }
 
 TEST(FrameworkTasks, WatchTimerPollsTheFileWatcher) {
-    const fs::path file = fs::temp_directory_path() / "cw-framework-watch.txt";
-    std::ofstream(file) << "a";
+    cw::testing::TemporaryFolder folder;
+    const fs::path file = folder.path() / "watched.txt";
+    cw::testing::writeFile(file, "a");
     FrameworkTasks framework;
     bool changed = false;
     framework.fileChangeWatcher().watch(file, [&](const fs::path&) { changed = true; });
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
     EXPECT_TRUE(runUiUntil([&] { return changed; }));
-    fs::remove(file);
 }
 
 TEST(FrameworkTasks, StopEndsEveryWorkerWithQueuedTasksDropped) {
