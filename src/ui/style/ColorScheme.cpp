@@ -204,19 +204,21 @@ graphics::Color lumaPreservingHsl(float hue, float saturation, float luminance) 
 }
 
 ColorMatrix disabledColorMatrix(graphics::Color tint, graphics::Color background) {
-    ColorMatrix m{};
+    ColorMatrix m;
     const std::array<float, 3> tints{float(graphics::redOf(tint)), float(graphics::greenOf(tint)),
                                      float(graphics::blueOf(tint))};
     const std::array<float, 3> backs{float(graphics::redOf(background)),
                                      float(graphics::greenOf(background)),
                                      float(graphics::blueOf(background))};
-    for (size_t row = 0; row < 3; ++row) {
-        m[row * 5 + 0] = tints[row] * 0.2126f / 256.0f;
-        m[row * 5 + 1] = tints[row] * 0.7152f / 256.0f;
-        m[row * 5 + 2] = tints[row] * 0.0722f / 256.0f;
-        m[row * 5 + 3] = backs[row] / 512.0f;
+    for (int row = 0; row < 3; ++row) {
+        m.at(row, 0) = tints[size_t(row)] * 0.2126f / 256.0f;
+        m.at(row, 1) = tints[size_t(row)] * 0.7152f / 256.0f;
+        m.at(row, 2) = tints[size_t(row)] * 0.0722f / 256.0f;
+        m.at(row, 3) = backs[size_t(row)] / 512.0f;
+        m.at(row, 4) = 0.0f;
     }
-    m[18] = 1.0f;
+    m.values[15] = m.values[16] = m.values[17] = m.values[19] = 0.0f;
+    m.at(3, 3) = 1.0f;
     return m;
 }
 

@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "graphics/Color.h"
+#include "graphics/ColorMatrix.h"
 #include "ui/style/StyleCollection.h"
 
 namespace cw::ui {
 
-// A 4 x 5 colour matrix, row-major: rows red, green, blue, alpha; columns multiply the source's
-// red, green, blue and alpha (0 to 1), the fifth column is a constant.
-using ColorMatrix = std::array<float, 20>;
+using graphics::ColorMatrix;
 
 // The program-wide named colours, read once at start-up from "colors.conf".
 class ColorScheme {

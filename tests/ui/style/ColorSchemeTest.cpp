@@ -52,13 +52,13 @@ TEST(DisabledColorMatrix, TintsLuminanceAndAddsHalfTheBackground) {
         136 * 0.2126f / 256, 136 * 0.7152f / 256, 136 * 0.0722f / 256, 0x4C / 512.0f, 0,
         136 * 0.2126f / 256, 136 * 0.7152f / 256, 136 * 0.0722f / 256, 0x4A / 512.0f, 0,
         0, 0, 0, 1, 0};
-    for (int i = 0; i < 20; ++i) EXPECT_FLOAT_EQ(m[i], expected[i]) << i;
+    for (int i = 0; i < 20; ++i) EXPECT_FLOAT_EQ(m.values[size_t(i)], expected[i]) << i;
     // The documented coefficients for a tint of 1.
     const auto unit = disabledColorMatrix(0xFF010101, 0xFF010101);
-    EXPECT_FLOAT_EQ(unit[0], 0.00083046872f);
-    EXPECT_FLOAT_EQ(unit[1], 0.00279375f);
-    EXPECT_FLOAT_EQ(unit[2], 0.00028203125f);
-    EXPECT_FLOAT_EQ(unit[3], 0.001953125f);
+    EXPECT_FLOAT_EQ(unit.values[0], 0.00083046872f);
+    EXPECT_FLOAT_EQ(unit.values[1], 0.00279375f);
+    EXPECT_FLOAT_EQ(unit.values[2], 0.00028203125f);
+    EXPECT_FLOAT_EQ(unit.values[3], 0.001953125f);
 }
 
 class ColorSchemeFileTest : public testing::Test {

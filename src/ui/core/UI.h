@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Signal.h"
+#include "graphics/Geometry.h"
+#include "graphics/Region.h"
+#include "ui/core/Cursor.h"
+#include "ui/core/KeyEvent.h"
+#include "ui/core/MouseEvent.h"
+
+namespace cw::graphics {
+class Canvas;
+}
+
+namespace cw::ui {
+
+class UIComponent;
+class UIRoot;
+class UIWindow;
+struct MetaModePayload;
+
+// The host of one window's component tree: owns the root, holds the drawing scale, collects
+// the dirty region, runs validation and the update tick, paints on request and keeps the
+// input state (hovered, focused and capturing component, modifiers, meta mode).
+class UI : public std::enable_shared_from_this<UI> {
+public:
+    // Most validation passes one validate() call runs before leaving the rest for the next.
+    static constexpr int kMaxValidationPasses = 150;
+    // Ticks are at least this many milliseconds apart.
+    static constexpr uint32_t kTickInterval = 16;
+
+    using Clock = std::function<uint32_t()>;
+
+    // Creates the host with its root (fixed at 100 x 100) and validates once.
+    static std::shared_ptr<UI> create();
+    // As create(), reading milliseconds from `clock` (tests drive time with it).
+    static std::shared_ptr<UI> create(Clock clock);
+
+    ~UI();
+    UI(const UI&) = delete;
+    UI& operator=(const UI&) = delete;
+
+    const std::shared_ptr<UIRoot>& root() const { return root_; }
+    void setWindow(const std::shared_ptr<UIWindow>& window);
+    std::shared_ptr<UIWindow> window() const { return window_.lock(); }
+
+    void setUiScale(float s);
+    void setDpiScale(float s);
+    float uiScale() const { return uiScale_; }
+    float dpiScale() const { return dpiScale_; }
+    float scale() const { return uiScale_ * dpiScale_; }
+
+    // Adds a rectangle in component units to the dirty region.
+    void invalidateRect(const graphics::Rect& rect);
+    const graphics::Region& dirtyRegion() const { return dirtyRegion_; }
+    void requestValidation();
+    bool validationNeeded() const { return validationNeeded_; }
+    bool validating() const { return validating_; }
+    void markHoverDirty() { hoverDirty_ = true; }
+
+    void addToUpdateList(const std::shared_ptr<UIComponent>& component);
+    void removeFromUpdateList(const UIComponent* component);
+
+    // Brings properties and layout up to date, ticks, and reports what must be repainted.
+    void validate();
+    // Repaints the given region of device pixels onto a canvas of the window's pixels.
+    void paint(graphics::Canvas& canvas, const graphics::Region& pixelRegion);
+    float frameTime() const { return frameTime_; }
+
+    graphics::Size pixelSize() const { return pixelSize_; }
+    graphics::IRect pixelBounds() const { return {0, 0, pixelWidth_, pixelHeight_}; }
+
+    // The component under mousePosition that can be hovered, as the hit test finds it.
+    void updateHover();
+    std::shared_ptr<UIComponent> hovered() const { return hovered_.lock(); }
+    graphics::Point mousePosition() const { return mousePosition_; }
+    void setMousePosition(graphics::Point p) { mousePosition_ = p; }
+    std::shared_ptr<UIComponent> focused() const { return focused_.lock(); }
+    void setFocus(const std::shared_ptr<UIComponent>& component);
+    std::shared_ptr<UIComponent> captureOwner() const { return captureOwner_.lock(); }
+    int32_t modifiers() const { return modifiers_; }
+    const std::shared_ptr<MetaModePayload>& metaMode() const { return metaMode_; }
+
+    base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeBegin;
+    base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeEnd;
+    base::Signal<graphics::Size> onWindowSizeChanged;
+    base::Signal<const graphics::Region&> onRepaintNeeded;
+    base::Signal<const std::shared_ptr<UIComponent>&, bool> onCaptureChanged;
+    base::Signal<const std::shared_ptr<UIComponent>&> onHoveredChanged;
+    base::Signal<const std::shared_ptr<const Cursor>&> onCursorChanged;
+    base::Signal<> onWindowFocusGained;
+    base::Signal<> onWindowFocusLost;
+    base::Signal<> onTick;
+    base::Signal<> onValidationRequested;
+    base::Signal<> onUiScaleChanged;
+    base::Signal<> onDpiScaleChanged;
+    base::Signal<> onScaleChanged;
+    // One per pointer event type, then one per keyboard event type.
+    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount + KeyEvent::kTypeCount> onUnhandledEvent;
+    base::Signal<const std::shared_ptr<UIComponent>&> onFocusChanged;
+    base::Signal<int32_t> onModifiersChanged;
+    base::Signal<const std::shared_ptr<UIWindow>&> onWindowChanged;
+    base::Signal<> onEventBegin;
+    base::Signal<> onEventEnd;
+
+private:
+    explicit UI(Clock clock);
+    void tick(uint32_t now);
+    void updateWindowSize();
+    void setScale(float& field, float value, base::Signal<>& changed);
+
+    Clock clock_;
+    graphics::Size pixelSize_{-1, -1};
+    int pixelWidth_ = -1;
+    int pixelHeight_ = -1;
+    std::weak_ptr<UIWindow> window_;
+    graphics::Region dirtyRegion_;
+    int32_t pointerSource_ = 0;
+    graphics::Point mousePosition_{-1, -1};
+    int32_t modifiers_ = 0;
+    bool hoverDirty_ = false;
+    uint32_t lastTick_ = uint32_t(-1);
+    float frameTime_ = 0;
+    std::shared_ptr<UIRoot> root_;
+    std::weak_ptr<UIComponent> hovered_;
+    std::weak_ptr<UIComponent> captureOwner_;
+    std::weak_ptr<UIComponent> focused_;
+    std::shared_ptr<MetaModePayload> metaMode_;
+    bool validating_ = false;
+    bool pointerLocked_ = false;
+    float uiScale_ = 1;
+    float dpiScale_ = 1;
+    bool validationNeeded_ = true;
+    std::vector<std::weak_ptr<UIComponent>> updateList_;
+};
+
+}  // namespace cw::ui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Signal.h"
+#include "graphics/Geometry.h"
+#include "ui/core/FileTypeFilter.h"
+
+namespace cw::ui {
+
+class UI;
+class OsMenu;
+
+// The services a native window gives the toolkit. Every operation has a harmless default, so a
+// platform implements only what it supports.
+class UIWindow : public std::enable_shared_from_this<UIWindow> {
+public:
+    using WindowSignal = base::Signal<UIWindow&>;
+
+    UIWindow();
+    UIWindow(const UIWindow&) = delete;
+    UIWindow& operator=(const UIWindow&) = delete;
+    virtual ~UIWindow();
+
+    virtual bool setTitle(const std::u16string& text);
+    virtual bool setIcon(const std::string& resourceName);
+    virtual bool setMenu(std::shared_ptr<OsMenu> menu);
+    // `clientId` keys the folder the dialog remembers for its purpose.
+    virtual std::filesystem::path browseForFolder(const std::u16string& title,
+                                                  const std::string& clientId);
+    virtual std::filesystem::path openFileDialog(const std::u16string& title,
+                                                 const std::vector<FileTypeFilter>& filters,
+                                                 const std::string& clientId);
+    virtual std::filesystem::path saveFileDialog(const std::u16string& title,
+                                                 const std::u16string& defaultName,
+                                                 const std::vector<FileTypeFilter>& filters,
+                                                 const std::string& clientId);
+    virtual bool bringToFront();
+    virtual bool centreOnScreen();
+    virtual bool close();
+    virtual bool minimize();
+    virtual bool restore();
+    virtual bool maximize();
+    virtual bool isMinimized();
+    // Moves the window inside the work area of the monitor under the point (or the window).
+    virtual bool keepOnScreen(std::optional<graphics::Point> point);
+    virtual bool setMousePosition(graphics::Point point);
+    virtual bool showCursor();
+    virtual bool hideCursor();
+    // Creates the native window for the host; kind and flags select its style.
+    virtual void open(int kind, int flags, std::shared_ptr<UIWindow> parent,
+                      std::shared_ptr<UI> host);
+    virtual void destroy();
+    virtual bool isOpen();
+    virtual void runModal();
+    virtual void show();
+    virtual void hide();
+    // In component units.
+    virtual graphics::Point clientToScreen(graphics::Point point);
+    virtual graphics::Point screenPosition();
+    virtual void setScreenPosition(graphics::Point point);
+    virtual graphics::Size screenSize();
+    virtual graphics::Size restoredClientSize();
+    virtual void* nativeHandle();
+    virtual std::shared_ptr<UI> host();
+    virtual float dpiScale();
+    virtual void setFlag(bool value);
+    virtual void setMode(int mode);
+    virtual void setNativePointerLock(bool locked);
+    // While false, the host emulates a locked pointer by moving the cursor back after moves.
+    virtual bool hasNativePointerLock();
+
+    bool destroyOnClose() const { return destroyOnClose_; }
+    void setDestroyOnClose(bool b) { destroyOnClose_ = b; }
+
+    // The user asked to close the window; destroys it while destroyOnClose is set.
+    WindowSignal onCloseRequested;
+    WindowSignal onDestroyed;
+    WindowSignal onTimer;
+    WindowSignal onOwnerMoved;
+
+private:
+    bool destroyOnClose_ = true;
+};
+
+}  // namespace cw::ui

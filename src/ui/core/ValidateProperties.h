@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/core/Traverser.h"
+
+namespace cw::ui {
+
+// Validates every component, parents before children.
+class ValidateProperties : public Traverser {
+public:
+    void run(const std::shared_ptr<UIComponent>& root) { traverse(root, true); }
+
+    bool enter(const std::shared_ptr<UIComponent>&, const graphics::Rect&) override { return true; }
+    bool visit(const std::shared_ptr<UIComponent>& component, const graphics::Rect& rect) override;
+    bool leave(const std::shared_ptr<UIComponent>&, const graphics::Rect&) override { return false; }
+};
+
+}  // namespace cw::ui
