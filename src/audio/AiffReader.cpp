@@ -78,7 +78,6 @@ void AiffReader::read(bool infoOnly) {
 
     common_.compression = fourCC("NONE");
     scanChunks(formType == fourCC("AIFC"));
-    if (stream_.atEnd()) failUnexpected();
     if (dataSize_ < 0) failUnsupported();
 
     SampleInfo& info = contents_.information;
@@ -93,7 +92,6 @@ void AiffReader::read(bool infoOnly) {
 
 void AiffReader::scanChunks(bool compressed) {
     while (stream_.remaining() >= 8) {
-        if (stream_.atEnd()) failUnexpected();
         const ChunkHeader chunk = ChunkHeader::read(stream_, true);
         if (chunk.code == 0) break;
         if (chunk.code == fourCC("COMM")) {
@@ -109,8 +107,9 @@ void AiffReader::scanChunks(bool compressed) {
         } else if (chunk.code != fourCC("INST") && chunk.code != fourCC("MARK")) {
             contents_.chunks.push_back({chunk.code, stream_.readBytes(chunk.size)});
         }
+        // A chunk whose contents were cut short leaves the file unreadable.
+        if (stream_.atEnd()) failUnexpected();
         stream_.seek(chunk.offset + chunk.size + (chunk.size & 1));
-        if (stream_.atEnd()) break;
     }
 }
 

@@ -24,4 +24,18 @@ inline std::string messageOf(const SampleLoader& loader) {
     return base::toUtf8(loader.message());
 }
 
+// A file that the loader must refuse with `message`. Each reader's tests instantiate
+// LoaderMessageTest with their own table.
+struct MessageCase {
+    const char* name;
+    Bytes file;
+    const char* message;
+};
+
+class LoaderMessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+inline std::string messageCaseName(const ::testing::TestParamInfo<MessageCase>& info) {
+    return info.param.name;
+}
+
 }  // namespace cw::audio::testing

@@ -36,7 +36,7 @@ Maker flac(int bits) {
         const fs::path wav = folder / ("flac-input-" + std::to_string(bits) + ".wav");
         ASSERT_TRUE(runCommand("sox -V1 -D " + quoted(source) + " -b " + std::to_string(bits) + " " +
                                quoted(wav)));
-        ASSERT_TRUE(runCommand("flac -s -f -o " + quoted(out) + " " + quoted(wav)));
+        ASSERT_TRUE(runCommand("flac -s -f -o " + quoted(out) + " " + quoted(wav) + " 2>/dev/null"));
     };
 }
 

@@ -113,6 +113,11 @@ Bytes syncSafe(std::uint32_t v) {
 Bytes id3Tag(int version, std::uint8_t encoding, const Bytes& text, std::uint8_t flags) {
     const auto frameSize = std::uint32_t(text.size() + 1);
     ByteWriter frames(true);
+    if ((flags & 0x40) != 0) {
+        // An extended header: version 4 counts its own size field, version 3 does not.
+        if (version == 4) frames.bytes(syncSafe(6)).u8(1).u8(0);
+        else frames.u32(6).u16(0).u32(0);
+    }
     // A frame before the artist, to show frames are walked.
     const Bytes title = {0, 'T', 'i', 't', 'l', 'e'};
     if (version == 2) {
