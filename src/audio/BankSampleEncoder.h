@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "audio/ChunkRecord.h"
+#include "audio/SampleBuffer.h"
+#include "audio/SampleMetaData.h"
+
+namespace cw::audio {
+
+// Encodes a decoded sample as the FLAC stream a bank stores: peak-normalised and quantised to
+// 24-bit full scale, with these metadata blocks after the stream information, in order:
+//   - a Vorbis comment "ARTIST" = author, when the author is not empty;
+//   - application "lpms": RIFF "smpl" data built from the record, when its source is not 0;
+//   - application "SxQv": the record's "vQxS" layout, when its source is 2;
+//   - one application block per chunk, its id the code stored least significant byte first;
+//   - application "MxQv": int32 1 and the float32 peak, when the peak is not 0, so a reader
+//     can restore the level.
+//
+// Every quantised sample lies within +-8388607, so the stream always declares 24 bits per
+// sample; `sourceBitsPerSample` (the depth the source file declared) does not change that.
+// Returns the complete, seekable FLAC file, or an empty vector when libFLAC refused the
+// format (channel count, sample rate) or the encoding failed.
+std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
+                                              std::int32_t sourceBitsPerSample,
+                                              const SampleMetaData& metaData,
+                                              std::u16string_view author,
+                                              std::span<const ChunkRecord> chunks);
+
+// The data of a RIFF "smpl" chunk for the record: 36 bytes, or 60 with the record's loop.
+std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sampleRate);
+
+}  // namespace cw::audio
