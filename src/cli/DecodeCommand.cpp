@@ -1,0 +1,85 @@
+#include "cli/DecodeCommand.h"
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "audio/SampleLoader.h"
+#include "base/TextConversion.h"
+#include "cli/AtomicFileWriter.h"
+
+namespace cw::cli {
+
+namespace {
+
+// The samples as little-endian 32-bit floats.
+std::vector<std::byte> littleEndianBytes(std::span<const float> samples) {
+    std::vector<std::byte> bytes(samples.size() * sizeof(float));
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            std::swap(bytes[i], bytes[i + 3]);
+            std::swap(bytes[i + 1], bytes[i + 2]);
+        }
+    }
+    return bytes;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+std::string DecodeCommand::help() const {
+    return "Usage: cratewright-cli decode FILE OUT\n"
+           "\n"
+           "Decodes the sample file FILE (WAV, AIFF, AIFC, FLAC or wavetable) and writes its\n"
+           "samples to OUT as raw interleaved 32-bit float little-endian, frame by frame.\n"
+           "OUT is replaced only when decoding and writing succeed.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help  show this help\n"
+           "\n"
+           "Exit status: 0 on success, 1 when FILE cannot be decoded or OUT cannot be written,\n"
+           "2 for a wrong command line.\n";
+}
+
+int DecodeCommand::run(std::span<const std::string> arguments, std::ostream& out,
+                       std::ostream& err) const {
+    const Arguments split = splitArguments(arguments);
+    if (split.help) {
+        out << help();
+        return kSuccess;
+    }
+    if (!split.options.empty()) {
+        return usageError(err, "unknown option '" + split.options.front() + "'");
+    }
+    const std::vector<std::string>& operands = split.operands;
+    if (operands.size() != 2) return usageError(err, "expected FILE and OUT");
+    const std::filesystem::path input = operands[0];
+    const std::filesystem::path output = operands[1];
+    if (sameFile(input, output)) return usageError(err, "OUT must not be FILE itself");
+
+    audio::SampleLoader loader(input);
+    loader.runToCompletion();
+    if (loader.status() != tasks::TaskStatus::Done) {
+        const std::string message = base::toUtf8(loader.message());
+        err << "cratewright-cli decode: " << input.string() << ": "
+            << (message.empty() ? "no audio could be decoded" : message) << "\n";
+        return kFailure;
+    }
+    try {
+        const auto bytes = littleEndianBytes(loader.buffer().samples());
+        AtomicFileWriter::write(output, bytes);
+    } catch (const std::exception& e) {
+        err << "cratewright-cli decode: " << e.what() << "\n";
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+}  // namespace cw::cli

@@ -1,0 +1,53 @@
+// cratewright-cli: the engine's command-line face for scripts. Each subcommand is a Command
+// of its own; add new ones to the list below.
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/DecodeCommand.h"
+#include "cli/InfoCommand.h"
+
+namespace {
+
+using cw::cli::Command;
+
+std::vector<std::unique_ptr<Command>> makeCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<cw::cli::InfoCommand>());
+    commands.push_back(std::make_unique<cw::cli::DecodeCommand>());
+    return commands;
+}
+
+void printUsage(std::ostream& out, const std::vector<std::unique_ptr<Command>>& commands) {
+    out << "Usage: cratewright-cli COMMAND [OPTIONS] [ARGUMENTS]\n\nCommands:\n";
+    for (const auto& command : commands) {
+        out << "  " << std::left << std::setw(10) << command->name() << command->summary() << "\n";
+    }
+    out << "\nRun 'cratewright-cli COMMAND --help' for the options of a command.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto commands = makeCommands();
+    if (arguments.empty()) {
+        printUsage(std::cerr, commands);
+        return Command::kUsageError;
+    }
+    const std::string& name = arguments.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(std::cout, commands);
+        return Command::kSuccess;
+    }
+    for (const auto& command : commands) {
+        if (command->name() == name) {
+            return command->run(std::span(arguments).subspan(1), std::cout, std::cerr);
+        }
+    }
+    std::cerr << "cratewright-cli: unknown command '" << name << "'\n\n";
+    printUsage(std::cerr, commands);
+    return Command::kUsageError;
+}

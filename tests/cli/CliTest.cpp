@@ -1,0 +1,175 @@
+// Runs the built cratewright-cli on files made here and checks its output and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "audio/SampleMetaData.h"
+#include "audio/support/ChunkWriter.h"
+#include "audio/support/TestFolder.h"
+
+namespace cw::cli {
+namespace {
+
+using namespace cw::audio::testing;
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path& path) {
+    const Bytes bytes = readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    CliResult run(const std::vector<std::string>& arguments) const {
+        std::string commandLine = audio::testing::quoted(CRATEWRIGHT_CLI);
+        for (const std::string& argument : arguments) commandLine += " " + audio::testing::quoted(argument);
+        const fs::path out = folder_ / "stdout";
+        const fs::path err = folder_ / "stderr";
+        commandLine += " >" + audio::testing::quoted(out) + " 2>" + audio::testing::quoted(err);
+        const int status = std::system(commandLine.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+    }
+
+    std::vector<nlohmann::json> lines(const std::string& out) const {
+        std::vector<nlohmann::json> objects;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
+        return objects;
+    }
+
+    // A mono 16-bit WAV of 0.5, -0.75 with an artist, a loop and a kept chunk.
+    fs::path richWav() const {
+        audio::SampleMetaData meta;
+        meta.rootKey = 60.5;
+        meta.loopMode = 1;
+        meta.loopStart = 0.0;
+        meta.loopEnd = 2.0;
+        const auto vqxs = meta.toVqxs();
+        const Bytes file = ChunkWriter()
+                               .chunk("fmt ", wavFormat(1, 1, 48000, 16))
+                               .chunk("ID3 ", id3Tag(3, 0, {'A', 'n', 'n'}))
+                               .chunk("vQxS", Bytes(vqxs.begin(), vqxs.end()))
+                               .chunk("clm ", ByteWriter().text("<!>1").result())
+                               .chunk("data", ByteWriter().u16(0x4000).u16(0xA000).result())
+                               .container("WAVE");
+        return folder_.write("rich.wav", file);
+    }
+
+    TestFolder folder_;
+};
+
+TEST_F(CliTest, InfoPrintsOneJsonObjectPerFile) {
+    const fs::path wav = richWav();
+    const fs::path missing = folder_ / "missing.wav";
+    const CliResult result = run({"info", wav.string(), missing.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    const auto objects = lines(result.out);
+    ASSERT_EQ(objects.size(), 2u);
+
+    const nlohmann::json expected = {
+        {"path", wav.string()},
+        {"status", 2},
+        {"message", ""},
+        {"kind", 1},
+        {"frames", 2},
+        {"channels", 1},
+        {"bitsPerSample", 16},
+        {"sampleRate", 48000.0},
+        {"artist", "Ann"},
+        {"metaData",
+         {{"source", 2},
+          {"rootKey", 60.5},
+          {"loopMode", 1},
+          {"loopStart", 0.0},
+          {"loopEnd", 2.0},
+          {"auxA", -1.0},
+          {"auxB", -1.0}}},
+        {"wavetableFrameSize", 1},
+        {"chunks", {"clm "}},
+    };
+    EXPECT_EQ(objects[0], expected);
+
+    EXPECT_EQ(objects[1]["path"], missing.string());
+    EXPECT_EQ(objects[1]["status"], 3);
+    EXPECT_EQ(objects[1]["message"],
+              "Error reading file '" + missing.string() + "': [2] No such file or directory.");
+    EXPECT_FALSE(objects[1].contains("peak"));
+}
+
+TEST_F(CliTest, InfoDecodeAddsDecodedFramesAndPeak) {
+    const CliResult result = run({"info", "--decode", richWav().string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto objects = lines(result.out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["decodedFrames"], 2);
+    EXPECT_EQ(objects[0]["peak"], 0.75);
+}
+
+TEST_F(CliTest, InfoOnlyReadsWhatDecodeWouldRefuse) {
+    const fs::path odd =
+        folder_.write("odd.wav", wavFile(wavFormat(1, 1, 8000, 12), ByteWriter().u16(1).result()));
+    EXPECT_EQ(run({"info", odd.string()}).exitCode, 0);
+    const CliResult decoded = run({"info", "--decode", odd.string()});
+    EXPECT_EQ(decoded.exitCode, 1);
+    EXPECT_EQ(lines(decoded.out).at(0)["message"], "Unsupported WAV bit depth '12'.");
+}
+
+TEST_F(CliTest, DecodeWritesRawLittleEndianFloats) {
+    const fs::path out = folder_ / "samples.f32";
+    const CliResult result = run({"decode", richWav().string(), out.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readRawFloats(out), (std::vector<float>{0.5f, -0.75f}));
+}
+
+TEST_F(CliTest, FailedDecodeLeavesTheOutputAlone) {
+    const fs::path broken = folder_.write("broken.wav", ByteWriter().text("RIFF....").result());
+    const fs::path out = folder_.write("samples.f32", {1, 2, 3});
+    const CliResult result = run({"decode", broken.string(), out.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "cratewright-cli decode: " + broken.string() + ": Unrecognized sample format.\n");
+    EXPECT_EQ(readFileBytes(out), (Bytes{1, 2, 3}));
+
+    const fs::path wav = richWav();
+    const CliResult unwritable = run({"decode", wav.string(), (folder_ / "no-folder" / "x").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("Error writing file: "), std::string::npos);
+
+    const Bytes before = readFileBytes(wav);
+    EXPECT_EQ(run({"decode", wav.string(), wav.string()}).exitCode, 2);
+    EXPECT_EQ(readFileBytes(wav), before);
+
+    // No temporary file was left behind: broken.wav, samples.f32, rich.wav, stdout, stderr.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 5);
+}
+
+TEST_F(CliTest, EveryCommandHasHelp) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"info", "--help"}, {"decode", "--help"}}) {
+        const CliResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments.front();
+        EXPECT_TRUE(result.out.starts_with("Usage: cratewright-cli")) << result.out;
+    }
+}
+
+TEST_F(CliTest, WrongCommandLinesAreUsageErrors) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"frobnicate"}, {"info"}, {"info", "--bogus", "x.wav"},
+          {"decode", "only-one"}}) {
+        const CliResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2) << (arguments.empty() ? "" : arguments.front());
+        EXPECT_TRUE(result.out.empty());
+        EXPECT_FALSE(result.err.empty());
+    }
+}
+
+}  // namespace
+}  // namespace cw::cli
