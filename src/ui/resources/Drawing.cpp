@@ -1,0 +1,186 @@
+#include "ui/resources/Drawing.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace cw::ui {
+namespace {
+
+// Little-endian reading that refuses to run past the end.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    bool has(std::size_t count) const { return bytes_.size() - pos_ >= count; }
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+    std::uint8_t byte() { return bytes_[pos_++]; }
+    float float32() {
+        std::uint32_t bits = std::uint32_t(bytes_[pos_]) | std::uint32_t(bytes_[pos_ + 1]) << 8 |
+                             std::uint32_t(bytes_[pos_ + 2]) << 16 |
+                             std::uint32_t(bytes_[pos_ + 3]) << 24;
+        pos_ += 4;
+        return std::bit_cast<float>(bits);
+    }
+    graphics::Color rgb() {
+        const std::uint8_t r = byte(), g = byte(), b = byte();
+        return graphics::makeColor(0xFF, r, g, b);
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+constexpr std::size_t pointSize = 8;
+
+class DrawingReader {
+public:
+    explicit DrawingReader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+
+    Drawing read() {
+        readHeader();
+        while (!in_.atEnd() && readCommand()) {
+        }
+        finishPath();
+        return std::move(drawing_);
+    }
+
+private:
+    void readHeader() {
+        if (!in_.has(1)) return;
+        in_.byte();  // version
+        float header[4] = {};
+        for (float& value : header) {
+            if (!in_.has(4)) {
+                stopped_ = true;
+                break;
+            }
+            value = in_.float32();
+        }
+        drawing_.size = {header[2], header[3]};
+    }
+
+    // Reads one command; false when its operands run past the end.
+    bool readCommand() {
+        if (stopped_) return false;
+        const char command = char(in_.byte());
+        switch (command) {
+            case 'p':
+                finishPath();
+                current_ = {};
+                return true;
+            case 'f':
+                if (!in_.has(3)) return false;
+                current_.hasFill = true;
+                current_.fillColor = in_.rgb();
+                return true;
+            case 's':
+                if (!in_.has(7)) return false;
+                current_.hasStroke = true;
+                current_.strokeColor = in_.rgb();
+                current_.strokeWidth = in_.float32();
+                return true;
+            case 'X':
+                if (!in_.has(4)) return false;
+                current_.path.setFillRule(in_.float32() == 0 ? graphics::FillRule::NonZero
+                                                             : graphics::FillRule::EvenOdd);
+                return true;
+            case 'm':
+                if (!in_.has(pointSize)) return false;
+                moveTo(point());
+                return true;
+            case 'L':
+            case 'l':
+                if (!in_.has(pointSize)) return false;
+                lineTo(point());
+                return true;
+            case 'C':
+            case 'c': {
+                if (!in_.has(3 * pointSize)) return false;
+                const graphics::Point c1 = point(), c2 = point(), end = point();
+                cubicTo(c1, c2, end);
+                return true;
+            }
+            case 'V':
+            case 'v': {
+                if (!in_.has(2 * pointSize)) return false;
+                const graphics::Point c2 = point(), end = point();
+                cubicTo(lastPoint_, c2, end);
+                return true;
+            }
+            case 'Y':
+            case 'y': {
+                if (!in_.has(2 * pointSize)) return false;
+                const graphics::Point c1 = point(), end = point();
+                cubicTo(c1, end, end);
+                return true;
+            }
+            default: return true;  // unknown byte: skipped
+        }
+    }
+
+    graphics::Point point() {
+        const float x = in_.float32();
+        const float y = in_.float32();
+        return {x, drawing_.size.height - y};
+    }
+
+    void moveTo(graphics::Point p) {
+        current_.path.moveTo(p);
+        lastPoint_ = p;
+    }
+    void lineTo(graphics::Point p) {
+        current_.path.lineTo(p);
+        lastPoint_ = p;
+    }
+    void cubicTo(graphics::Point c1, graphics::Point c2, graphics::Point end) {
+        current_.path.cubicTo(c1, c2, end);
+        lastPoint_ = end;
+    }
+
+    void finishPath() {
+        if (current_.path.pointCount() > 0 && (current_.hasFill || current_.hasStroke))
+            drawing_.entries.push_back(std::move(current_));
+        current_ = {};
+    }
+
+    ByteReader in_;
+    Drawing drawing_;
+    Drawing::Entry current_;
+    // The end of the last segment or move; survives the start of a new path.
+    graphics::Point lastPoint_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+int Drawing::extraOutset() const {
+    int outset = 0;
+    for (const Entry& e : entries)
+        outset = std::max(outset, e.hasStroke ? int(std::ceil(e.strokeWidth + 2)) : 2);
+    return outset;
+}
+
+Drawing parseVectorDrawing(std::span<const std::uint8_t> bytes) {
+    return DrawingReader(bytes).read();
+}
+
+void paintDrawing(graphics::Canvas& canvas, const Drawing& drawing,
+                  const DrawingPaintOptions& options) {
+    canvas.save();
+    canvas.scale(options.scale, options.scale);
+    for (auto it = drawing.entries.rbegin(); it != drawing.entries.rend(); ++it) {
+        if (it->hasFill)
+            canvas.drawPath(it->path, graphics::Paint::fill(options.overrideColor.value_or(it->fillColor),
+                                                            options.antiAlias));
+        if (it->hasStroke)
+            canvas.drawPath(it->path,
+                            graphics::Paint::stroke(options.overrideColor.value_or(it->strokeColor),
+                                                    options.overrideStrokeWidth.value_or(it->strokeWidth),
+                                                    options.antiAlias));
+    }
+    canvas.restore();
+}
+
+}  // namespace cw::ui

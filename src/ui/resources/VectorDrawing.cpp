@@ -1,0 +1,65 @@
+#include "ui/resources/VectorDrawing.h"
+
+#include <algorithm>
+
+#include "ui/resources/Resource.h"
+
+namespace cw::ui {
+namespace {
+
+bool contains(const UIComponent::Keys& keys, PropertyKey key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+}  // namespace
+
+VectorDrawing::VectorDrawing() {
+    setCachedRendering(true);
+    setFixedSize(0, 0);
+}
+
+VectorDrawing::VectorDrawing(std::span<const std::uint8_t> vecBytes)
+    : VectorDrawing(parseVectorDrawing(vecBytes)) {}
+
+VectorDrawing::VectorDrawing(Drawing drawing) {
+    setCachedRendering(true);
+    setDrawing(std::move(drawing));
+}
+
+VectorDrawing::~VectorDrawing() = default;
+
+void VectorDrawing::setDrawing(Drawing drawing) {
+    drawing_ = std::move(drawing);
+    setFixedSize(drawing_.size.width, drawing_.size.height);
+    invalidate(&drawing_);
+}
+
+void VectorDrawing::setDrawingBytes(std::span<const std::uint8_t> vecBytes) {
+    setDrawing(parseVectorDrawing(vecBytes));
+}
+
+void VectorDrawing::loadDrawing(std::string_view name) {
+    setDrawing(parseVectorDrawing(Resource::get(name).data()));
+}
+
+void VectorDrawing::propertiesChanged(const Keys& keys) {
+    UIComponent::propertiesChanged(keys);
+    if (contains(keys, &drawing_) || contains(keys, &drawScale_)) {
+        setFixedSize(drawScale_ * drawing_.size.width, drawScale_ * drawing_.size.height);
+        setExtraOutset(drawing_.extraOutset());
+        invalidateCache();
+    } else if (contains(keys, &antiAlias_)) {
+        invalidateCache();
+    }
+}
+
+void VectorDrawing::paint(graphics::Canvas& canvas) {
+    DrawingPaintOptions options;
+    options.scale = drawScale_;
+    options.antiAlias = antiAlias_;
+    if (overrideColorEnabled_) options.overrideColor = overrideColor_;
+    if (overrideStrokeWidthEnabled_) options.overrideStrokeWidth = overrideStrokeWidth_;
+    paintDrawing(canvas, drawing_, options);
+}
+
+}  // namespace cw::ui
