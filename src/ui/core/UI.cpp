@@ -63,8 +63,15 @@ void UI::setDpiScale(float s) { setScale(dpiScale_, s, onDpiScaleChanged); }
 
 void UI::invalidateRect(const graphics::Rect& rect) {
     const float k = scale();
-    const graphics::IRect pixels{int(std::trunc(rect.left * k)), int(std::trunc(rect.top * k)),
-                                 int(std::ceil(rect.right * k)), int(std::ceil(rect.bottom * k))};
+    graphics::IRect pixels{int(std::trunc(rect.left * k)), int(std::trunc(rect.top * k)),
+                           int(std::ceil(rect.right * k)), int(std::ceil(rect.bottom * k))};
+    // Nothing outside the window is ever shown, and a long list of far-away rectangles would
+    // make every union slower.
+    const graphics::Size rootPixels = root_ ? root_->size() * k : graphics::Size{};
+    pixels.left = std::max(pixels.left, 0);
+    pixels.top = std::max(pixels.top, 0);
+    pixels.right = std::min(pixels.right, std::max(pixelWidth_, int(std::ceil(rootPixels.width))));
+    pixels.bottom = std::min(pixels.bottom, std::max(pixelHeight_, int(std::ceil(rootPixels.height))));
     if (!pixels.isEmpty()) dirtyRegion_.unite(pixels);
     if (!validating_) onValidationRequested.emit();
 }
