@@ -36,7 +36,9 @@ Task::Task() {
 
 Task::~Task() = default;
 
-void Task::cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+void Task::cancel() {
+    cancelled_.store(true, std::memory_order_relaxed);
+}
 
 bool Task::isFinished() const {
     const TaskStatus s = status();

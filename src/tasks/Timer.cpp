@@ -17,13 +17,17 @@ gboolean onTick(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
-void freeTarget(gpointer data) { delete static_cast<WeakTarget*>(data); }
+void freeTarget(gpointer data) {
+    delete static_cast<WeakTarget*>(data);
+}
 
 }  // namespace
 
 Timer::Timer() : mediator_(std::make_shared<OwnerMediator<Timer>>(*this)) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+    stop();
+}
 
 void Timer::start(int32_t intervalMs, bool repeating) {
     if (source_) return;

@@ -76,6 +76,8 @@ void runOnUiThread(std::weak_ptr<MediatorCallback> target) {
     UiThreadQueue::instance().post(std::move(target));
 }
 
-size_t queuedUiThreadCallbacks() { return UiThreadQueue::instance().size(); }
+size_t queuedUiThreadCallbacks() {
+    return UiThreadQueue::instance().size();
+}
 
 }  // namespace cw::tasks

@@ -1,11 +1,10 @@
-#include "catalogue/PluginCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "base/TemporaryFolder.h"
+#include "catalogue/PluginCatalogue.h"
 
 namespace fs = std::filesystem;
 using cw::catalogue::PluginCatalogue;
@@ -39,8 +38,8 @@ TEST_F(PluginCatalogueTest, ReadsEveryFieldInFileOrder) {
         {"id": "tq.pad", "fileName": "Pad.vst3", "displayName": "Pad", "color": 4660}
     ]})");
     ASSERT_EQ(plugins.size(), 2u);
-    EXPECT_EQ(plugins[0], (PluginInfo{u"tq.bass", u"Bassline.vst3", u"Bassline \u00e9", u"tqbass",
-                                      255, true}));
+    EXPECT_EQ(plugins[0],
+              (PluginInfo{u"tq.bass", u"Bassline.vst3", u"Bassline \u00e9", u"tqbass", 255, true}));
     EXPECT_EQ(plugins[1], (PluginInfo{u"tq.pad", u"Pad.vst3", u"Pad", u"", 4660, false}));
     PluginCatalogue catalogue(folder);
     EXPECT_EQ(catalogue.path(), folder / "index.json");
@@ -74,9 +73,12 @@ TEST_F(PluginCatalogueTest, SnapinIsMatchedExactly) {
         bool isSnapin;
     };
     const Case cases[] = {
-        {R"(, "formats": ["vst3", "snapin"])", true}, {R"(, "formats": ["SnapIn"])", false},
-        {R"(, "formats": ["snapin "])", false},       {R"(, "formats": "snapin")", false},
-        {R"(, "formats": [])", false},                {"", false},
+        {R"(, "formats": ["vst3", "snapin"])", true},
+        {R"(, "formats": ["SnapIn"])", false},
+        {R"(, "formats": ["snapin "])", false},
+        {R"(, "formats": "snapin")", false},
+        {R"(, "formats": [])", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         const auto plugins = load(std::string(R"({"plugins": [{"id": "a", "fileName": "A",)") +
@@ -92,9 +94,9 @@ TEST(PluginCatalogueColor, DecimalIntegersOnly) {
         int32_t color;
     };
     const Case cases[] = {
-        {"255", 255},     {" 255 ", 255},        {"\t255\n", 255}, {"-7", -7},
-        {"255a", 0},      {"#FF0000", 0},        {"0xFF", 0},      {"", 0},
-        {"   ", 0},       {"12 34", 0},          {"2.5", 0},       {"2147483647", 2147483647},
+        {"255", 255},      {" 255 ", 255},    {"\t255\n", 255}, {"-7", -7},
+        {"255a", 0},       {"#FF0000", 0},    {"0xFF", 0},      {"", 0},
+        {"   ", 0},        {"12 34", 0},      {"2.5", 0},       {"2147483647", 2147483647},
         {"2147483648", 0}, {"4278190080", 0},
     };
     for (const auto& c : cases)

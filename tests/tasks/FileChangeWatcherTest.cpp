@@ -1,5 +1,3 @@
-#include "tasks/FileChangeWatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "base/TemporaryFolder.h"
+#include "tasks/FileChangeWatcher.h"
 
 namespace fs = std::filesystem;
 using cw::tasks::FileChangeWatcher;

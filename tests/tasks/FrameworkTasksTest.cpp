@@ -1,10 +1,9 @@
-#include "tasks/FrameworkTasks.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/TemporaryFolder.h"
+#include "tasks/FrameworkTasks.h"
 #include "tasks/UiLoop.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +25,8 @@ TEST(FrameworkTasks, StartsTheMiddleQueuesAndTheWatchTimer) {
     FrameworkTasks framework;
     ASSERT_EQ(framework.queueCount(), 6u);
     const bool runningAtStart[] = {false, true, true, true, false, false};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(framework.queue(i).isRunning(), runningAtStart[i]) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(framework.queue(i).isRunning(), runningAtStart[i]) << i;
     EXPECT_TRUE(framework.isFileWatchTimerRunning());
 }
 

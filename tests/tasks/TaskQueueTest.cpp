@@ -1,5 +1,3 @@
-#include "tasks/TaskQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "tasks/TaskQueue.h"
 #include "tasks/UiLoop.h"
 
 using cw::tasks::Task;

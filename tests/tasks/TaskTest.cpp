@@ -1,5 +1,3 @@
-#include "tasks/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <boost/exception/exception.hpp>
@@ -7,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+#include "tasks/Task.h"
 
 using cw::tasks::Task;
 using cw::tasks::TaskStatus;
@@ -87,8 +87,8 @@ TEST(Task, CancelledBeforeRunNeverRuns) {
 TEST(Task, CancelDuringRunOverridesItsResult) {
     const TaskStatus results[] = {TaskStatus::Running, TaskStatus::Done, TaskStatus::Failed};
     for (TaskStatus r : results) {
-        auto task = std::make_shared<ScriptedTask>(std::vector<ScriptedTask::Step>{
-            [r](ScriptedTask& t) {
+        auto task =
+            std::make_shared<ScriptedTask>(std::vector<ScriptedTask::Step>{[r](ScriptedTask& t) {
                 t.cancel();
                 return r;
             }});
@@ -106,16 +106,16 @@ TEST(Task, ExceptionsFromRunBecomeFailures) {
         bool exact;
     };
     const Case cases[] = {
-        {"standard", [] { throw std::runtime_error("disk full"); },
-         u"Unexpected error: disk full", true},
+        {"standard", [] { throw std::runtime_error("disk full"); }, u"Unexpected error: disk full",
+         true},
         {"bytes widened one by one", [] { throw std::runtime_error("caf\xc3\xa9"); },
          u"Unexpected error: caf\u00c3\u00a9", true},
         {"boost", [] { throw BoostOnlyError(); }, u"Unexpected error: ", false},
         {"other", [] { throw 42; }, u"Unexpected error", true},
     };
     for (const auto& c : cases) {
-        auto task = std::make_shared<ScriptedTask>(std::vector<ScriptedTask::Step>{
-            [&c](ScriptedTask&) -> TaskStatus {
+        auto task = std::make_shared<ScriptedTask>(
+            std::vector<ScriptedTask::Step>{[&c](ScriptedTask&) -> TaskStatus {
                 c.thrower();
                 return TaskStatus::Done;
             }});
@@ -131,9 +131,9 @@ TEST(Task, ExceptionsFromRunBecomeFailures) {
 }
 
 TEST(Task, RunToCompletionRepeatsWithWaits) {
-    auto task = std::make_shared<ScriptedTask>(std::vector{
-        returns(TaskStatus::Running), returns(TaskStatus::Running), returns(TaskStatus::Running),
-        returns(TaskStatus::Done)});
+    auto task = std::make_shared<ScriptedTask>(
+        std::vector{returns(TaskStatus::Running), returns(TaskStatus::Running),
+                    returns(TaskStatus::Running), returns(TaskStatus::Done)});
     const auto start = std::chrono::steady_clock::now();
     task->runToCompletion();
     const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -1,5 +1,3 @@
-#include "tasks/ThreadCallback.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,8 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "tasks/UiThread.h"
+#include "tasks/ThreadCallback.h"
 #include "tasks/UiLoop.h"
+#include "tasks/UiThread.h"
 
 using cw::tasks::MediatorCallback;
 using cw::tasks::ThreadCallback;

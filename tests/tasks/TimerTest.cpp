@@ -1,11 +1,10 @@
-#include "tasks/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "tasks/Timer.h"
 #include "tasks/UiLoop.h"
 
 using cw::tasks::Timer;

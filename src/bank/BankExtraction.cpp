@@ -1,0 +1,139 @@
+#include "bank/BankExtraction.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bank/EntryNames.h"
+
+namespace cw::bank {
+
+namespace {
+
+// An open file descriptor, closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void failEntry(const std::string& name, const std::string& problem) {
+    throw std::runtime_error("Cannot extract '" + name + "': " + problem);
+}
+
+std::string systemError(int error) { return std::strerror(error); }
+
+// Opens (creating when missing) the folder `element` inside `parent` without following a
+// symbolic link.
+Descriptor openFolder(int parent, const std::string& element, const std::string& entryName) {
+    if (::mkdirat(parent, element.c_str(), 0777) != 0 && errno != EEXIST) {
+        failEntry(entryName, "cannot create folder '" + element + "': " + systemError(errno));
+    }
+    Descriptor folder(::openat(parent, element.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) {
+        const int error = errno;
+        if (error == ENOTDIR || error == ELOOP) {
+            failEntry(entryName, "'" + element + "' is not a folder (a file or a symbolic link)");
+        }
+        failEntry(entryName, "cannot open folder '" + element + "': " + systemError(error));
+    }
+    return folder;
+}
+
+void writeAll(int fd, std::span<const std::uint8_t> bytes, const std::string& entryName) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) failEntry(entryName, "cannot write: " + systemError(errno));
+        bytes = bytes.subspan(std::size_t(written));
+    }
+}
+
+// Writes the entry's data to a temporary file in `folder`, then renames it over `leaf`; a
+// rename replaces a symbolic link itself, never what it points to.
+void extractFile(BankReader& reader, std::size_t index, int folder, const std::string& leaf) {
+    static std::atomic<unsigned> counter = 0;
+    const std::string& name = reader.entries()[index].name;
+    const std::string temporary =
+        ".cw-extract-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    Descriptor file(::openat(folder, temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.get() < 0) failEntry(name, "cannot create a file: " + systemError(errno));
+    try {
+        reader.readEntry(index, [&](std::span<const std::uint8_t> piece) {
+            writeAll(file.get(), piece, name);
+        });
+        if (::close(file.release()) != 0) failEntry(name, "cannot write: " + systemError(errno));
+        if (::renameat(folder, temporary.c_str(), folder, leaf.c_str()) != 0) {
+            failEntry(name, "cannot replace '" + leaf + "': " + systemError(errno));
+        }
+    } catch (...) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        throw;
+    }
+}
+
+}  // namespace
+
+void extractBank(BankReader& reader, const std::filesystem::path& folder) {
+    const auto& entries = reader.entries();
+    std::vector<std::vector<std::string_view>> paths;
+    paths.reserve(entries.size());
+    for (const auto& entry : entries) {
+        auto elements = entryNameElements(entry.name);
+        if (!elements) {
+            throw std::runtime_error("Refusing to extract '" + entry.name +
+                                     "': the name would land outside " + folder.string());
+        }
+        paths.push_back(std::move(*elements));
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.get() < 0) {
+        throw std::runtime_error("Cannot open folder " + folder.string() + ": " + systemError(errno));
+    }
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::vector<std::string_view>& elements = paths[i];
+        const bool isFolder = entries[i].isFolder();
+        const std::size_t folderDepth = isFolder ? elements.size() : elements.size() - 1;
+        Descriptor current;
+        int parent = root.get();
+        for (std::size_t e = 0; e < folderDepth; ++e) {
+            current = openFolder(parent, std::string(elements[e]), entries[i].name);
+            parent = current.get();
+        }
+        if (!isFolder) extractFile(reader, i, parent, std::string(elements.back()));
+    }
+}
+
+}  // namespace cw::bank

@@ -1,0 +1,106 @@
+#include "bank/BankWriter.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "bank/BankFormat.h"
+#include "base/PathRules.h"
+#include "log/Log.h"
+
+namespace cw::bank {
+
+namespace {
+
+using format::storeUint64;
+
+std::array<std::uint8_t, 8> uint64Bytes(std::uint64_t value) {
+    std::array<std::uint8_t, 8> bytes;
+    storeUint64(bytes.data(), value);
+    return bytes;
+}
+
+}  // namespace
+
+BankWriter::BankWriter(std::filesystem::path path) : path_(std::move(path)) {}
+
+BankWriter::~BankWriter() {
+    if (!out_) return;
+    try {
+        finish();
+    } catch (const std::exception& e) {
+        log::logWarning(e.what());
+    }
+}
+
+std::size_t BankWriter::addEntry(std::string_view name) {
+    if (name.find('\0') != std::string_view::npos) {
+        throw std::invalid_argument("BankWriter: entry name contains a zero byte");
+    }
+    records_.push_back({names_.size(), 0, 0});
+    names_.append(name);
+    names_.push_back('\0');
+    return records_.size() - 1;
+}
+
+void BankWriter::writeEntry(std::size_t index, const void* bytes, std::size_t size) {
+    if (finished_) throw std::logic_error("BankWriter: the bank is already finished");
+    if (!out_) open();
+    if (index >= recordsOnDisk_) {
+        throw std::out_of_range("BankWriter: entry " + std::to_string(index) +
+                                " is not in the bank's table");
+    }
+    records_[index].dataOffset = position_;
+    records_[index].dataSize = size;
+    writeBytes(bytes, size);
+}
+
+void BankWriter::finish() {
+    if (!out_) return;
+    finished_ = true;
+    // Closed whatever happens below, so a failed finish is not retried on destruction.
+    const std::unique_ptr<std::ofstream> out = std::move(out_);
+    out->seekp(std::streamoff(format::kTableOffset));
+    const std::string table = tableBytes();
+    out->write(table.data(), std::streamsize(table.size()));
+    out->close();
+    if (out->fail()) throwWriteError();
+}
+
+void BankWriter::open() {
+    auto out = std::make_unique<std::ofstream>(path_, std::ios::binary | std::ios::trunc);
+    if (!*out) throwWriteError();
+    out_ = std::move(out);
+    recordsOnDisk_ = records_.size();
+    const auto count = uint64Bytes(recordsOnDisk_);
+    const std::string table = tableBytes();
+    const auto namesSize = uint64Bytes(names_.size());
+    writeBytes(format::kHeader.data(), format::kHeader.size());
+    writeBytes(count.data(), count.size());
+    writeBytes(table.data(), table.size());
+    writeBytes(namesSize.data(), namesSize.size());
+    writeBytes(names_.data(), names_.size());
+}
+
+std::string BankWriter::tableBytes() const {
+    std::string table(recordsOnDisk_ * format::kRecordSize, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(table.data());
+    for (std::size_t i = 0; i < recordsOnDisk_; ++i, out += format::kRecordSize) {
+        storeUint64(out, records_[i].nameOffset);
+        storeUint64(out + 8, records_[i].dataOffset);
+        storeUint64(out + 16, records_[i].dataSize);
+    }
+    return table;
+}
+
+void BankWriter::writeBytes(const void* bytes, std::size_t size) {
+    out_->write(static_cast<const char*>(bytes), std::streamsize(size));
+    // Stop at the first failure (a full disk, say) rather than encoding everything else first.
+    if (!*out_) throwWriteError();
+    position_ += size;
+}
+
+void BankWriter::throwWriteError() const {
+    throw std::runtime_error("Error writing file: " + base::genericPath(path_).string());
+}
+
+}  // namespace cw::bank

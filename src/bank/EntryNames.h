@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace cw::bank {
+
+// Entry names are relative paths. Both "/" and "\" separate their elements, as they do for the
+// Windows programs that read banks.
+
+// The elements of `name`, or nullopt when the name could reach outside the folder it is
+// extracted to: an empty name, an absolute one, or one with an empty, "." or ".." element.
+std::optional<std::vector<std::string_view>> entryNameElements(std::string_view name);
+
+inline bool isSafeEntryName(std::string_view name) { return entryNameElements(name).has_value(); }
+
+}  // namespace cw::bank
