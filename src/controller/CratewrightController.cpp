@@ -1,0 +1,295 @@
+#include "controller/CratewrightController.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "audio/SampleLoader.h"
+#include "bank/MetaData.h"
+#include "base/PathRules.h"
+#include "base/ProgramLocale.h"
+#include "base/TextConversion.h"
+#include "catalogue/KnownFolders.h"
+#include "catalogue/QuickSync.h"
+#include "controller/BankIdText.h"
+#include "controller/FolderWalk.h"
+#include "controller/JsonFile.h"
+#include "controller/ProjectTree.h"
+#include "controller/QuantityFormat.h"
+
+namespace cw::controller {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::u16string_view kNotAvailable = u"N/A";
+
+std::u16string text(const fs::path& path) {
+    return base::toUtf16(path.string());
+}
+
+// Runs the sample reader over the file's header only.
+std::unique_ptr<audio::SampleLoader> readSampleInformation(const fs::path& path) {
+    auto loader = std::make_unique<audio::SampleLoader>(path);
+    loader->setInfoOnly(true);
+    loader->runToCompletion();
+    return loader;
+}
+
+// The loader knows the frame count of a header-only read from its information, not its
+// (empty) buffer, so the default size of a plain mono table is decided here too.
+std::int32_t wavetableFrameSize(const audio::SampleLoader& loader) {
+    if (const std::int32_t size = loader.wavetableFrameSize(); size > 0) return size;
+    const audio::SampleInfo& info = loader.information();
+    return info.frames == 524288 && info.channels == 1 ? 2048 : 0;
+}
+
+std::u16string channelsText(std::int32_t channels) {
+    if (channels == 1) return u"Mono";
+    if (channels == 2) return u"Stereo";
+    return base::toUtf16(std::to_string(channels)) + u" Channels";
+}
+
+std::u16string number(std::int64_t value) {
+    return base::toUtf16(std::to_string(value));
+}
+
+std::u16string wavetableDescription(const audio::SampleInfo& info, std::int32_t frameSize) {
+    const std::int64_t tableFrames = frameSize > 0 ? info.frames / frameSize : 0;
+    return number(tableFrames) + u" frames, " + number(info.bitsPerSample) + u"-bit";
+}
+
+std::u16string sampleDescription(const audio::SampleInfo& info) {
+    const float seconds = float(info.frames) / info.sampleRate;
+    return formatQuantity(seconds, u"s", true, false) + u", " +
+           formatQuantity(info.sampleRate, u"Hz", false, true) + u", " +
+           number(info.bitsPerSample) + u"-bit, " + channelsText(info.channels);
+}
+
+std::uint32_t readLittleEndian32(std::istream& in) {
+    unsigned char bytes[4];
+    in.read(reinterpret_cast<char*>(bytes), 4);
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+// The metadata block of a preset. It follows an 8-byte header, or a 12-byte one when the
+// first value is a plausible version number (2 to 999).
+bank::MetaData readPresetMetaData(const fs::path& path) {
+    std::ifstream in;
+    in.exceptions(std::ios::failbit | std::ios::badbit);
+    in.open(path, std::ios::binary);
+    const std::uint32_t first = readLittleEndian32(in);
+    readLittleEndian32(in);
+    if (first >= 2 && first <= 999) readLittleEndian32(in);
+    return bank::MetaData(in);
+}
+
+constexpr const char* kStateFileName = ".cratewrightproject";
+
+fs::path userStateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        return fs::path(state) / "Cratewright";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "state" / "Cratewright";
+    return {};
+}
+
+bool hasMembers(const boost::property_tree::ptree& tree) {
+    return !tree.empty();
+}
+
+std::int64_t secondsSinceEpoch(fs::file_time_type time) {
+    const auto system = std::chrono::file_clock::to_sys(time);
+    return std::chrono::floor<std::chrono::seconds>(system).time_since_epoch().count();
+}
+
+model::ContentInformation readFileFacts(const fs::path& path) {
+    std::error_code sizeError;
+    std::error_code timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type time = fs::last_write_time(path, timeError);
+    if (sizeError || timeError) return {};
+    return {std::int64_t(size), secondsSinceEpoch(time)};
+}
+
+}  // namespace
+
+CratewrightController::CratewrightController(fs::path exeFolder,
+                                             std::shared_ptr<model::CratewrightModel> model)
+    : CratewrightController(std::move(exeFolder), std::move(model),
+                            catalogue::knownFolders().dataFolder) {}
+
+CratewrightController::CratewrightController(fs::path exeFolder,
+                                             std::shared_ptr<model::CratewrightModel> model,
+                                             const fs::path& dataFolder)
+    : exeFolder_(std::move(exeFolder)), model_(std::move(model)) {
+    auto onTextChanged = [this](model::ModelString&, const std::u16string&, const std::u16string&) {
+        updateAutoId();
+    };
+    connections_.emplace_back(model_->autoId().valueChanged().connect(
+        [this](model::Parameter&, int32_t, int32_t) { updateAutoId(); }));
+    connections_.emplace_back(model_->author().changed().connect(onTextChanged));
+    connections_.emplace_back(model_->name().changed().connect(onTextChanged));
+    updateAutoId();
+
+    contentTypes_ = ContentTypeTable::fromCatalogue(
+        dataFolder, [&] { catalogue::runQuickSync(dataFolder / "Tessarine Installer"); });
+}
+
+const ContentType* CratewrightController::contentTypeFor(const fs::path& path) const {
+    std::u16string extension = base::toLowerCase(base::extensionOf(text(path.filename())));
+    if (extension.empty()) return nullptr;
+    extension.erase(0, 1);
+    if (extension.empty()) return nullptr;
+
+    if (ContentTypeTable::isAudioExtension(extension)) {
+        const auto loader = readSampleInformation(path);
+        if (loader->status() != tasks::TaskStatus::Done) return nullptr;
+        return wavetableFrameSize(*loader) > 0 ? &contentTypes_.wavetable()
+                                               : &contentTypes_.sample();
+    }
+    return contentTypes_.typeForExtension(extension);
+}
+
+const ContentType& CratewrightController::categoryFor(std::u16string_view category) const {
+    return contentTypes_.categoryFor(category);
+}
+
+const std::u16string& CratewrightController::displayNameOf(const model::ContentItem& item) const {
+    return categoryFor(item.category()).displayName;
+}
+
+std::shared_ptr<model::ContentItem> CratewrightController::makeItem(const fs::path& base,
+                                                                    const fs::path& relative) {
+    const fs::path source = base / relative;
+    const ContentType* type = contentTypeFor(source);
+    if (!type) return nullptr;
+
+    std::u16string destination = base::genericForm(text(relative));
+    if (type->isAudio) {
+        const size_t extension = base::extensionOf(base::fileNameOf(destination)).size();
+        destination.replace(destination.size() - extension, extension, u".flac");
+    }
+    auto item = model_->newItem();
+    item->setSrcPath(source);
+    item->setCategory(type->category);
+    item->dstPath().setValue(std::move(destination));
+    describeItem(*item);
+    return item;
+}
+
+void CratewrightController::describeItem(model::ContentItem& item) const {
+    const ContentType& type = categoryFor(item.category());
+    if (type.isAudio) {
+        const auto loader = readSampleInformation(item.srcPath());
+        item.author().setValue(loader->artist());
+        const audio::SampleInfo& info = loader->information();
+        item.description().setValue(&type == &contentTypes_.wavetable()
+                                        ? wavetableDescription(info, wavetableFrameSize(*loader))
+                                        : sampleDescription(info));
+        return;
+    }
+    item.description().setValue(std::u16string(kNotAvailable));
+    item.author().setValue(std::u16string(kNotAvailable));
+    if (!type.descriptionEditable && !type.authorEditable) return;
+    try {
+        const bank::MetaData metaData = readPresetMetaData(item.srcPath());
+        item.description().setValue(metaData.description());
+        item.author().setValue(metaData.author());
+    } catch (const std::exception&) {
+        // A preset without a readable block keeps "N/A".
+    }
+}
+
+std::shared_ptr<model::ContentInformation> CratewrightController::fileInfo(
+    const model::ContentItem& item) {
+    const std::u16string key = item.category() + u"|" + text(item.srcPath());
+    auto& entry = fileInfos_[key];
+    if (!entry) entry = std::make_shared<model::ContentInformation>(readFileFacts(item.srcPath()));
+    return entry;
+}
+
+std::u16string CratewrightController::sizeText(std::int64_t bytes) {
+    return controller::sizeText(bytes);
+}
+
+model::CratewrightModel::ItemList CratewrightController::itemsFor(const fs::path& path) {
+    model::CratewrightModel::ItemList items;
+    auto take = [&](const fs::path& base, const fs::path& relative) {
+        if (auto item = makeItem(base, relative)) items.push_back(std::move(item));
+    };
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        for (const fs::path& relative : walkFolder(path)) take(path, relative);
+    } else {
+        take(path.parent_path(), path.filename());
+    }
+    return items;
+}
+
+void CratewrightController::addPath(const fs::path& path) {
+    model_->addItems(itemsFor(path));
+}
+
+void CratewrightController::newProject() {
+    model_->clearProjectPath();
+    for (model::ModelString* text :
+         {&model_->id(), &model_->name(), &model_->author(), &model_->description()})
+        text->setValue({});
+    model_->autoId().resetToDefault(base::kProgramSource);
+    model_->setBackgroundPath({});
+    model_->setItems({});
+    model_->edited().resetToDefault(base::kProgramSource);
+}
+
+void CratewrightController::openProject(const fs::path& path) {
+    const auto tree = readJsonFile(path);
+    if (!tree || !hasMembers(*tree)) return;
+    ProjectTree::read(*model_, *tree, false);
+    model_->setProjectPath(path);
+    model_->edited().setValue(0);
+}
+
+void CratewrightController::saveProject(const fs::path& path) {
+    writeJsonFile(path, ProjectTree::write(*model_, false));
+    model_->setProjectPath(path);
+    model_->edited().setValue(0);
+}
+
+void CratewrightController::loadState() {
+    const auto tree = readJsonFile(stateFilePath());
+    if (!tree || !hasMembers(*tree)) return;
+    ProjectTree::read(*model_, *tree, true);
+}
+
+void CratewrightController::saveState() {
+    const fs::path path = stateFilePath();
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    writeJsonFile(path, ProjectTree::write(*model_, true));
+}
+
+fs::path CratewrightController::stateFilePath() const {
+    const fs::path own = exeFolder_ / kStateFileName;
+    if (::access(exeFolder_.c_str(), W_OK) == 0) return own;
+    const fs::path userFolder = userStateFolder();
+    return userFolder.empty() ? own : userFolder / kStateFileName;
+}
+
+void CratewrightController::updateAutoId() {
+    if (!model_->autoId().isOn()) return;
+    std::u16string id;
+    if (!model_->author().value().empty()) id = bankIdPart(model_->author().value());
+    if (!model_->name().value().empty()) {
+        if (!model_->author().value().empty()) id += u'.';
+        id += bankIdPart(model_->name().value());
+    }
+    model_->id().setValue(std::move(id));
+}
+
+}  // namespace cw::controller

@@ -1,0 +1,98 @@
+#include "controller/FolderWalk.h"
+
+#include <string>
+#include <system_error>
+
+#include "log/Log.h"
+
+namespace cw::controller {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name the folder itself is known by, also when it is given as "." or with a trailing "/".
+fs::path ownName(const fs::path& folder) {
+    std::error_code error;
+    fs::path full = fs::absolute(folder, error).lexically_normal();
+    if (error) full = folder.lexically_normal();
+    if (!full.has_filename()) full = full.parent_path();
+    return full.filename();
+}
+
+enum class EntryKind { skipped, file, folder };
+
+EntryKind kindOf(const fs::directory_entry& entry) {
+    if (isHiddenName(entry.path().filename())) return EntryKind::skipped;
+    std::error_code error;
+    const fs::file_status own = entry.symlink_status(error);
+    if (error) return EntryKind::skipped;
+    if (fs::is_directory(own)) return EntryKind::folder;
+    // A link counts as what it points to, except that linked folders are never entered, so
+    // a link back up the tree cannot make the walk go round in circles.
+    const fs::file_status target = fs::is_symlink(own) ? fs::status(entry.path(), error) : own;
+    if (!error && fs::is_regular_file(target)) return EntryKind::file;
+    return EntryKind::skipped;
+}
+
+void warnUnlisted(const fs::path& folder, const std::error_code& error) {
+    log::logWarning("Skipping a folder that cannot be listed: ",
+                    folder.string() + " (" + error.message() + ")");
+}
+
+struct OpenFolder {
+    fs::directory_iterator next;
+    fs::path relative;
+};
+
+}  // namespace
+
+bool isHiddenName(const fs::path& name) {
+    return name.native().starts_with('.');
+}
+
+std::vector<fs::path> walkFolder(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (isHiddenName(ownName(folder))) return files;
+
+    std::vector<OpenFolder> stack;
+    auto enter = [&](const fs::path& relative) {
+        std::error_code error;
+        fs::directory_iterator listing(folder / relative, error);
+        if (error) {
+            warnUnlisted(folder / relative, error);
+            return;
+        }
+        stack.push_back({std::move(listing), relative});
+    };
+
+    enter({});
+    while (!stack.empty()) {
+        OpenFolder& current = stack.back();
+        if (current.next == fs::directory_iterator()) {
+            stack.pop_back();
+            continue;
+        }
+        const fs::directory_entry entry = *current.next;
+        const fs::path relative = current.relative / entry.path().filename();
+        std::error_code error;
+        current.next.increment(error);
+        if (error) {
+            warnUnlisted(folder / current.relative, error);
+            current.next = fs::directory_iterator();
+        }
+        // `current` may dangle once enter() has grown the stack.
+        switch (kindOf(entry)) {
+            case EntryKind::file:
+                files.push_back(relative);
+                break;
+            case EntryKind::folder:
+                enter(relative);
+                break;
+            case EntryKind::skipped:
+                break;
+        }
+    }
+    return files;
+}
+
+}  // namespace cw::controller

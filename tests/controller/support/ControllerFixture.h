@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "audio/support/TestFolder.h"
+#include "base/TemporaryFolder.h"
+#include "controller/CratewrightController.h"
+#include "controller/support/ContentFixtures.h"
+#include "model/CratewrightModel.h"
+
+namespace cw::controller::testing {
+
+// A controller over a fresh model, with the standard catalogue in its own data folder and a
+// folder for content files.
+class ControllerFixture : public ::testing::Test {
+protected:
+    ControllerFixture() { writeStandardCatalogue(data.path()); }
+
+    CratewrightController& controller() {
+        if (!controller_)
+            controller_ = std::make_unique<CratewrightController>(exe.path(), model, data.path());
+        return *controller_;
+    }
+
+    std::filesystem::path content(const std::string& relative, const Bytes& bytes) {
+        writeBytes(files.path() / relative, bytes);
+        return files.path() / relative;
+    }
+
+    audio::testing::TestFolder exe;
+    audio::testing::TestFolder data;
+    audio::testing::TestFolder files;
+    std::shared_ptr<model::CratewrightModel> model = model::CratewrightModel::create();
+
+private:
+    std::unique_ptr<CratewrightController> controller_;
+};
+
+}  // namespace cw::controller::testing
