@@ -55,8 +55,9 @@ void appendUint32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 // complete the stream information.
 class MemoryOutput {
 public:
-    static FLAC__StreamEncoderWriteStatus write(const FLAC__StreamEncoder*, const FLAC__byte buffer[],
-                                                size_t bytes, uint32_t, uint32_t, void* self) {
+    static FLAC__StreamEncoderWriteStatus write(const FLAC__StreamEncoder*,
+                                                const FLAC__byte buffer[], size_t bytes, uint32_t,
+                                                uint32_t, void* self) {
         auto& out = *static_cast<MemoryOutput*>(self);
         try {
             if (out.position_ + bytes > out.bytes_.size()) out.bytes_.resize(out.position_ + bytes);
@@ -162,11 +163,13 @@ private:
     std::vector<FLAC__StreamMetadata*> pointers_;
 };
 
-bool addMetadataBlocks(BlockList& blocks, const SampleBuffer& buffer, const SampleMetaData& metaData,
-                       std::u16string_view author, std::span<const ChunkRecord> chunks, float peak) {
+bool addMetadataBlocks(BlockList& blocks, const SampleBuffer& buffer,
+                       const SampleMetaData& metaData, std::u16string_view author,
+                       std::span<const ChunkRecord> chunks, float peak) {
     if (!author.empty() && !blocks.add(artistComment(author))) return false;
     if (metaData.source != SampleMetaData::kSourceNone &&
-        !blocks.add(applicationBlock(fourCC("smpl"), smplChunkData(metaData, buffer.sampleRate())))) {
+        !blocks.add(
+            applicationBlock(fourCC("smpl"), smplChunkData(metaData, buffer.sampleRate())))) {
         return false;
     }
     if (metaData.source == SampleMetaData::kSourceVqxs &&
@@ -176,7 +179,8 @@ bool addMetadataBlocks(BlockList& blocks, const SampleBuffer& buffer, const Samp
     for (const ChunkRecord& chunk : chunks) {
         if (!blocks.add(applicationBlock(chunk.code, chunk.data))) return false;
     }
-    if (peak != 0.0f && !blocks.add(applicationBlock(fourCC("vQxM"), gainRecord(peak)))) return false;
+    if (peak != 0.0f && !blocks.add(applicationBlock(fourCC("vQxM"), gainRecord(peak))))
+        return false;
     return true;
 }
 

@@ -48,7 +48,9 @@ private:
     throw std::runtime_error("Cannot extract '" + name + "': " + problem);
 }
 
-std::string systemError(int error) { return std::strerror(error); }
+std::string systemError(int error) {
+    return std::strerror(error);
+}
 
 // Opens (creating when missing) the folder `element` inside `parent` without following a
 // symbolic link.
@@ -56,7 +58,8 @@ Descriptor openFolder(int parent, const std::string& element, const std::string&
     if (::mkdirat(parent, element.c_str(), 0777) != 0 && errno != EEXIST) {
         failEntry(entryName, "cannot create folder '" + element + "': " + systemError(errno));
     }
-    Descriptor folder(::openat(parent, element.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor folder(
+        ::openat(parent, element.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0) {
         const int error = errno;
         if (error == ENOTDIR || error == ELOOP) {
@@ -87,9 +90,8 @@ void extractFile(BankReader& reader, std::size_t index, int folder, const std::s
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.get() < 0) failEntry(name, "cannot create a file: " + systemError(errno));
     try {
-        reader.readEntry(index, [&](std::span<const std::uint8_t> piece) {
-            writeAll(file.get(), piece, name);
-        });
+        reader.readEntry(
+            index, [&](std::span<const std::uint8_t> piece) { writeAll(file.get(), piece, name); });
         if (::close(file.release()) != 0) failEntry(name, "cannot write: " + systemError(errno));
         if (::renameat(folder, temporary.c_str(), folder, leaf.c_str()) != 0) {
             failEntry(name, "cannot replace '" + leaf + "': " + systemError(errno));
@@ -119,7 +121,8 @@ void extractBank(BankReader& reader, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, error);
     const Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.get() < 0) {
-        throw std::runtime_error("Cannot open folder " + folder.string() + ": " + systemError(errno));
+        throw std::runtime_error("Cannot open folder " + folder.string() + ": " +
+                                 systemError(errno));
     }
 
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -12,8 +12,8 @@ namespace cw::bank {
 // entry's data and its size; an entry without data (a folder) has offset 0 and size 0.
 namespace format {
 
-inline constexpr std::array<std::uint8_t, 16> kHeader = {0x89, 'v', 'Q', 'x', 0x0D, 0x0A, 0x1A, 0x0A,
-                                                         'B',  'a', 'n', 'k', '0',  '0',  '0',  '1'};
+inline constexpr std::array<std::uint8_t, 16> kHeader = {
+    0x89, 'v', 'Q', 'x', 0x0D, 0x0A, 0x1A, 0x0A, 'B', 'a', 'n', 'k', '0', '0', '0', '1'};
 inline constexpr std::uint64_t kSignatureSize = 8;
 inline constexpr std::uint64_t kCountOffset = 16;
 inline constexpr std::uint64_t kTableOffset = 24;

@@ -36,7 +36,8 @@ public:
     std::vector<std::uint8_t> entryData(std::size_t index);
     // The data of an entry in pieces of at most 1 MiB, in order. Throws "Error reading file: "
     // + path when the file can no longer be read (it shrank since it was opened, say).
-    void readEntry(std::size_t index, const std::function<void(std::span<const std::uint8_t>)>& sink);
+    void readEntry(std::size_t index,
+                   const std::function<void(std::span<const std::uint8_t>)>& sink);
 
 private:
     void readLayout();

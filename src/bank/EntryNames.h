@@ -13,6 +13,8 @@ namespace cw::bank {
 // extracted to: an empty name, an absolute one, or one with an empty, "." or ".." element.
 std::optional<std::vector<std::string_view>> entryNameElements(std::string_view name);
 
-inline bool isSafeEntryName(std::string_view name) { return entryNameElements(name).has_value(); }
+inline bool isSafeEntryName(std::string_view name) {
+    return entryNameElements(name).has_value();
+}
 
 }  // namespace cw::bank

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cli/DecodeCommand.h"
+#include "cli/ExtractCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/ListCommand.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ std::vector<std::unique_ptr<Command>> makeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<cw::cli::InfoCommand>());
     commands.push_back(std::make_unique<cw::cli::DecodeCommand>());
+    commands.push_back(std::make_unique<cw::cli::ListCommand>());
+    commands.push_back(std::make_unique<cw::cli::ExtractCommand>());
     return commands;
 }
 

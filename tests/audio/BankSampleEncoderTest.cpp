@@ -60,9 +60,10 @@ std::vector<BlockSeen> blocksOf(const fs::path& file) {
         if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
             const auto& comments = block->data.vorbis_comment;
             for (FLAC__uint32 i = 0; i < comments.num_comments; ++i) {
-                seen.push_back({std::string(reinterpret_cast<const char*>(comments.comments[i].entry),
-                                            comments.comments[i].length),
-                                {}});
+                seen.push_back(
+                    {std::string(reinterpret_cast<const char*>(comments.comments[i].entry),
+                                 comments.comments[i].length),
+                     {}});
             }
         } else if (block->type == FLAC__METADATA_TYPE_APPLICATION) {
             const auto& application = block->data.application;
@@ -109,7 +110,8 @@ protected:
                           const std::vector<ChunkRecord>& chunks = {}) {
         encoded_ = encodeSampleForBank(buffer, 16, metaData, author, chunks);
         EXPECT_FALSE(encoded_.empty());
-        const fs::path file = folder_.write("sample" + std::to_string(++count_) + ".flac", encoded_);
+        const fs::path file =
+            folder_.write("sample" + std::to_string(++count_) + ".flac", encoded_);
         EXPECT_TRUE(runCommand("flac -s -t " + quoted(file))) << "flac -t rejects " << file;
         return file;
     }
@@ -229,8 +231,9 @@ TEST_P(BankSampleEncoderBlocks, WritesExactlyTheBlocksThatApply) {
     ASSERT_TRUE(listing) << "metaflac rejects " << file;
     std::size_t at = 0;
     for (const std::string& kind : c.expected) {
-        const std::string line = kind.find('=') != std::string::npos ? "comment[0]: " + kind
-                                                                     : "application ID: " + hexId(kind);
+        const std::string line = kind.find('=') != std::string::npos
+                                     ? "comment[0]: " + kind
+                                     : "application ID: " + hexId(kind);
         at = listing->find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << *listing;
     }
@@ -266,7 +269,9 @@ TEST_F(BankSampleEncoderTest, SmplBlockHoldsUnityNoteFractionAndLoop) {
     ASSERT_EQ(blocks[0].kind, "lpms");
     const Bytes& smpl = blocks[0].payload;
     ASSERT_EQ(smpl.size(), 60u);
-    const auto field = [&](std::size_t offset) { return loadLittleEndian<std::uint32_t>(&smpl[offset]); };
+    const auto field = [&](std::size_t offset) {
+        return loadLittleEndian<std::uint32_t>(&smpl[offset]);
+    };
     EXPECT_EQ(field(8), 22675u);        // nanoseconds per frame at 44.1 kHz
     EXPECT_EQ(field(12), 60u);          // unity note
     EXPECT_EQ(field(16), 1073741824u);  // a quarter semitone
@@ -339,7 +344,8 @@ TEST_F(BankSampleEncoderTest, ChannelCountsThatDoNotDivideTheScratchBlockKeepWho
     EXPECT_EQ(loader->information().channels, 3);
     ASSERT_EQ(loader->buffer().sampleCount(), source.sampleCount());
     for (std::size_t i = 0; i < source.samples().size(); ++i) {
-        ASSERT_NEAR(loader->buffer().samples()[i], source.samples()[i], 2 * kStep) << "sample " << i;
+        ASSERT_NEAR(loader->buffer().samples()[i], source.samples()[i], 2 * kStep)
+            << "sample " << i;
     }
 }
 

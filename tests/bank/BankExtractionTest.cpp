@@ -70,9 +70,9 @@ TEST_F(BankExtractionTest, WritesFoldersAndFilesUnderTheFolder) {
         names.push_back(fs::relative(item.path(), out()).string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"new", "new/index.json", "new/lfos", "new/lfos/x.lfo",
-                                               "new/samples", "new/samples/Empty", "new/samples/Kicks",
-                                               "new/samples/Kicks/k1.flac"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "new/index.json", "new/lfos",
+                                               "new/lfos/x.lfo", "new/samples", "new/samples/Empty",
+                                               "new/samples/Kicks", "new/samples/Kicks/k1.flac"}));
 }
 
 TEST_F(BankExtractionTest, ReplacesExistingFiles) {
@@ -84,11 +84,12 @@ TEST_F(BankExtractionTest, ReplacesExistingFiles) {
 }
 
 TEST(EntryNamesTest, OnlyRelativeNamesWithoutDotElementsAreSafe) {
-    for (const char* name : {"a", "index.json", "samples/Kicks/k1.flac", "a\\b", "..a", "a..", ".hidden", "a b/c"}) {
+    for (const char* name :
+         {"a", "index.json", "samples/Kicks/k1.flac", "a\\b", "..a", "a..", ".hidden", "a b/c"}) {
         EXPECT_TRUE(isSafeEntryName(name)) << name;
     }
-    for (const char* name : {"", "/abs", "\\abs", "../x", "..\\x", "a/../../x", "a/..", "./a", "a/./b",
-                             "a//b", "a/", ".", ".."}) {
+    for (const char* name : {"", "/abs", "\\abs", "../x", "..\\x", "a/../../x", "a/..", "./a",
+                             "a/./b", "a//b", "a/", ".", ".."}) {
         EXPECT_FALSE(isSafeEntryName(name)) << name;
     }
     EXPECT_EQ(*entryNameElements("samples\\Kicks/k1.flac"),
@@ -99,8 +100,8 @@ TEST_F(BankExtractionTest, AHostileNameRefusesTheBankBeforeAnythingIsWritten) {
     for (const char* hostile : {"../x", "/abs", "a/../../x", "..\\x"}) {
         const fs::path bank = makeBank({{"index.json", "{}"}, {"ok/file", "1"}, {hostile, "evil"}});
         const std::string error = extractError(bank, out());
-        EXPECT_EQ(error, "Refusing to extract '" + std::string(hostile) + "': the name would land outside " +
-                             out().string());
+        EXPECT_EQ(error, "Refusing to extract '" + std::string(hostile) +
+                             "': the name would land outside " + out().string());
         EXPECT_FALSE(fs::exists(out())) << hostile;
         EXPECT_FALSE(fs::exists(folder_.path() / "x"));
         EXPECT_FALSE(fs::exists("/abs"));
@@ -117,7 +118,9 @@ TEST_F(BankExtractionTest, SymbolicLinksInsideTheFolderAreNotFollowed) {
 
     // A link where a folder should be stops the extraction.
     const std::string error = extractError(makeBank({{"samples/k.flac", "evil"}}), out());
-    EXPECT_EQ(error, "Cannot extract 'samples/k.flac': 'samples' is not a folder (a file or a symbolic link)");
+    EXPECT_EQ(
+        error,
+        "Cannot extract 'samples/k.flac': 'samples' is not a folder (a file or a symbolic link)");
     EXPECT_FALSE(fs::exists(outside / "k.flac"));
 
     // A link where a file should be is replaced by the file; its target stays as it was.
@@ -141,7 +144,8 @@ TEST_F(BankExtractionTest, ConflictsBetweenFilesAndFoldersNameTheEntry) {
 TEST_F(BankExtractionTest, AFolderThatCannotBeCreatedIsAnError) {
     writeFile(folder_.path() / "file", "x");
     const std::string error = extractError(makeBank({{"a", "1"}}), folder_.path() / "file");
-    EXPECT_TRUE(error.starts_with("Cannot open folder " + (folder_.path() / "file").string())) << error;
+    EXPECT_TRUE(error.starts_with("Cannot open folder " + (folder_.path() / "file").string()))
+        << error;
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(BankReaderTest, ReadsWhatTheWriterWrote) {
                                                     {"empty.lfo", data + 11, 0}}));
     EXPECT_TRUE(reader.entries()[1].isFolder());
     EXPECT_FALSE(reader.entries()[4].isFolder());
-    EXPECT_EQ(reader.entryData(3), (std::vector<std::uint8_t>{'f', 'L', 'a', 'C', '.', '.', '.', '.'}));
+    EXPECT_EQ(reader.entryData(3),
+              (std::vector<std::uint8_t>{'f', 'L', 'a', 'C', '.', '.', '.', '.'}));
     EXPECT_TRUE(reader.entryData(1).empty());
     EXPECT_TRUE(reader.entryData(4).empty());
     EXPECT_THROW(reader.entryData(5), std::out_of_range);
@@ -81,8 +82,14 @@ TEST_F(BankReaderTest, LargeEntriesArriveInPiecesInOrder) {
 }
 
 TEST_F(BankReaderTest, AFileThatShrankAfterOpeningFailsToRead) {
-    const std::string bank =
-        BankBytes().text(kBankHeader).u64(1).record(0, 58, 4).u64(2).text(std::string_view("a\0", 2)).text("data").str();
+    const std::string bank = BankBytes()
+                                 .text(kBankHeader)
+                                 .u64(1)
+                                 .record(0, 58, 4)
+                                 .u64(2)
+                                 .text(std::string_view("a\0", 2))
+                                 .text("data")
+                                 .str();
     const fs::path path = write(bank);
     BankReader reader(path);
     fs::resize_file(path, 59);
@@ -113,8 +120,16 @@ struct BrokenBank {
 
 // A bank of one entry "a" (names block at 56, data from 58) with the given record.
 std::string oneEntry(std::uint64_t nameOffset, std::uint64_t offset, std::uint64_t size,
-                     std::uint64_t namesSize = 2, std::string_view names = std::string_view("a\0", 2)) {
-    return BankBytes().text(kBankHeader).u64(1).record(nameOffset, offset, size).u64(namesSize).text(names).text("data").str();
+                     std::uint64_t namesSize = 2,
+                     std::string_view names = std::string_view("a\0", 2)) {
+    return BankBytes()
+        .text(kBankHeader)
+        .u64(1)
+        .record(nameOffset, offset, size)
+        .u64(namesSize)
+        .text(names)
+        .text("data")
+        .str();
 }
 
 class BankReaderErrors : public BankReaderTest, public ::testing::WithParamInterface<BrokenBank> {};
@@ -125,7 +140,8 @@ TEST_P(BankReaderErrors, NameTheFileAndTheProblem) {
         BankReader reader(path);
         ADD_FAILURE() << "accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Not a bank file: " + path.string() + ": " + GetParam().reason);
+        EXPECT_EQ(std::string(e.what()),
+                  "Not a bank file: " + path.string() + ": " + GetParam().reason);
     }
 }
 
@@ -135,24 +151,36 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBank{"Empty", "", "the file is too short for a bank header"},
         BrokenBank{"HeaderOnly", kBankHeader, "the file is too short for a bank header"},
         BrokenBank{"NotABank", std::string(64, 'x'), "the bank signature is missing"},
-        BrokenBank{"PngFile", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'), "the bank signature is missing"},
-        BrokenBank{"OtherTag", BankBytes().text(kBankHeader.substr(0, 8)).text("Bank0002").u64(0).u64(0).str(),
+        BrokenBank{"PngFile", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'),
+                   "the bank signature is missing"},
+        BrokenBank{"OtherTag",
+                   BankBytes().text(kBankHeader.substr(0, 8)).text("Bank0002").u64(0).u64(0).str(),
                    "unknown format tag 'Bank0002'"},
         BrokenBank{"NoNamesSize", BankBytes().text(kBankHeader).u64(0).str(),
                    "the table of 0 entries runs past the end of the file"},
-        BrokenBank{"TableTooLong", BankBytes().text(kBankHeader).u64(2).record(0, 0, 0).u64(0).str(),
+        BrokenBank{"TableTooLong",
+                   BankBytes().text(kBankHeader).u64(2).record(0, 0, 0).u64(0).str(),
                    "the table of 2 entries runs past the end of the file"},
         BrokenBank{"HugeCount", BankBytes().text(kBankHeader).u64(kHuge / 24 + 2).u64(0).str(),
                    "the table of 768614336404564652 entries runs past the end of the file"},
-        BrokenBank{"NamesTooLong", oneEntry(0, 0, 0, 100), "the names block runs past the end of the file"},
-        BrokenBank{"NamesHuge", oneEntry(0, 0, 0, kHuge), "the names block runs past the end of the file"},
-        BrokenBank{"NameOutside", oneEntry(2, 0, 0), "the name of entry 0 lies outside the names block"},
-        BrokenBank{"NameUnterminated", oneEntry(0, 0, 0, 2, "ab"), "the name of entry 0 is not terminated"},
-        BrokenBank{"SizeWithoutPosition", oneEntry(0, 0, 4), "the data of entry 0 ('a') has no position"},
-        BrokenBank{"DataInTable", oneEntry(0, 57, 1), "the data of entry 0 ('a') overlaps the table"},
-        BrokenBank{"DataPastEnd", oneEntry(0, 58, 5), "the data of entry 0 ('a') runs past the end of the file"},
-        BrokenBank{"OffsetPastEnd", oneEntry(0, 63, 0), "the data of entry 0 ('a') runs past the end of the file"},
-        BrokenBank{"SizeWraps", oneEntry(0, 58, kHuge), "the data of entry 0 ('a') runs past the end of the file"}),
+        BrokenBank{"NamesTooLong", oneEntry(0, 0, 0, 100),
+                   "the names block runs past the end of the file"},
+        BrokenBank{"NamesHuge", oneEntry(0, 0, 0, kHuge),
+                   "the names block runs past the end of the file"},
+        BrokenBank{"NameOutside", oneEntry(2, 0, 0),
+                   "the name of entry 0 lies outside the names block"},
+        BrokenBank{"NameUnterminated", oneEntry(0, 0, 0, 2, "ab"),
+                   "the name of entry 0 is not terminated"},
+        BrokenBank{"SizeWithoutPosition", oneEntry(0, 0, 4),
+                   "the data of entry 0 ('a') has no position"},
+        BrokenBank{"DataInTable", oneEntry(0, 57, 1),
+                   "the data of entry 0 ('a') overlaps the table"},
+        BrokenBank{"DataPastEnd", oneEntry(0, 58, 5),
+                   "the data of entry 0 ('a') runs past the end of the file"},
+        BrokenBank{"OffsetPastEnd", oneEntry(0, 63, 0),
+                   "the data of entry 0 ('a') runs past the end of the file"},
+        BrokenBank{"SizeWraps", oneEntry(0, 58, kHuge),
+                   "the data of entry 0 ('a') runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BankReaderTest, AcceptsEmptyEntriesAtTheEndOfTheFile) {
