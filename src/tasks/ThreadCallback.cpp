@@ -6,6 +6,7 @@ namespace cw::tasks {
 
 ThreadCallback::ThreadCallback()
     : mediator_(std::make_shared<OwnerMediator<ThreadCallback>>(*this)) {
+    prepareUiThreadQueue();
     signal_.connect([this](ThreadCallback&) { pending_.store(0); });
 }
 

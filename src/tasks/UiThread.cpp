@@ -76,6 +76,10 @@ void runOnUiThread(std::weak_ptr<MediatorCallback> target) {
     UiThreadQueue::instance().post(std::move(target));
 }
 
+void prepareUiThreadQueue() {
+    UiThreadQueue::instance();
+}
+
 size_t queuedUiThreadCallbacks() {
     return UiThreadQueue::instance().size();
 }
