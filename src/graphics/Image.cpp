@@ -82,6 +82,62 @@ void jpegWarning(j_common_ptr info, int level) {
     if (level < 0 && error->manager.msg_code == JWRN_JPEG_EOF) error->truncated = true;
 }
 
+// The EXIF orientation (1 to 8) in an APP1 marker; 1 when there is none.
+int exifOrientation(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (size < 14 || std::memcmp(data, exifHeader, 6) != 0) return 1;
+    const std::uint8_t* tiff = data + 6;
+    const std::size_t length = size - 6;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+    const auto u16 = [&](std::size_t at) -> unsigned {
+        return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+    };
+    const auto u32 = [&](std::size_t at) -> std::size_t {
+        return little ? std::size_t(u16(at)) | std::size_t(u16(at + 2)) << 16
+                      : std::size_t(u16(at)) << 16 | std::size_t(u16(at + 2));
+    };
+    const std::size_t ifd = u32(4);
+    if (ifd + 2 > length) return 1;
+    const unsigned count = u16(ifd);
+    for (unsigned i = 0; i < count; ++i) {
+        const std::size_t entry = ifd + 2 + std::size_t(i) * 12;
+        if (entry + 12 > length) break;
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+            const unsigned value = u16(entry + 8);
+            return value >= 1 && value <= 8 ? int(value) : 1;
+        }
+    }
+    return 1;
+}
+
+// Turns the decoded pixels upright as the EXIF orientation says.
+void applyOrientation(Image::Data& image, int orientation) {
+    if (orientation <= 1) return;
+    const int w = image.width, h = image.height;
+    const bool swaps = orientation >= 5;
+    const int outW = swaps ? h : w, outH = swaps ? w : h;
+    std::vector<std::uint8_t> out(image.rgba.size());
+    for (int y = 0; y < outH; ++y)
+        for (int x = 0; x < outW; ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case 2: sx = w - 1 - x; break;
+                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+                case 4: sy = h - 1 - y; break;
+                case 5: sx = y, sy = x; break;
+                case 6: sx = y, sy = h - 1 - x; break;
+                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+                case 8: sx = w - 1 - y, sy = x; break;
+            }
+            std::memcpy(&out[(std::size_t(y) * outW + x) * 4],
+                        &image.rgba[(std::size_t(sy) * w + sx) * 4], 4);
+        }
+    image.width = outW;
+    image.height = outH;
+    image.rgba = std::move(out);
+}
+
 // Decodes into `out` (already empty); returns false on any failure.
 bool decodeJpegInto(std::span<const std::uint8_t> bytes, Image::Data& out) {
     jpeg_decompress_struct info;
@@ -95,7 +151,12 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, Image::Data& out) {
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    // Saved markers are gone once decompression finishes.
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr m = info.marker_list; m && orientation == 1; m = m->next)
+        if (m->marker == JPEG_APP0 + 1) orientation = exifOrientation(m->data, m->data_length);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
@@ -125,6 +186,7 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, Image::Data& out) {
             out.rgba[i + 3] = 255;
         }
     }
+    applyOrientation(out, orientation);
     return true;
 }
 

@@ -11,12 +11,21 @@
 
 #include "graphics/FontHandles.h"
 
+// Fontconfig keeps a few allocations of its one-time initialisation until FcFini, which a process
+// that shares fontconfig with other libraries cannot safely call. This tells LeakSanitizer, when
+// the program runs under it, that those are not leaks; weak, so a program may define its own list.
+extern "C" __attribute__((weak, used, visibility("default"))) const char*
+__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace cw::graphics {
 namespace {
 
-// FreeType's library object is not thread-safe for creating and releasing faces.
+// FreeType's library object is not thread-safe for creating and releasing faces. Never destroyed:
+// faces held by static caches are released during exit.
 std::mutex& freeTypeMutex() {
-    static std::mutex mutex;
+    static std::mutex& mutex = *new std::mutex;
     return mutex;
 }
 

@@ -9,8 +9,41 @@
 
 namespace cw::graphics::test {
 
+namespace {
+
+std::vector<std::uint8_t> exifWithOrientation(int orientation, bool bigEndian) {
+    std::vector<std::uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
+    const auto u16 = [&](unsigned v) {
+        if (bigEndian)
+            out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+        else
+            out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+    };
+    const auto u32 = [&](unsigned v) {
+        if (bigEndian) u16(v >> 16), u16(v & 0xFFFF);
+        else u16(v & 0xFFFF), u16(v >> 16);
+    };
+    out.insert(out.end(), {std::uint8_t(bigEndian ? 'M' : 'I'), std::uint8_t(bigEndian ? 'M' : 'I')});
+    u16(42);
+    u32(8);       // first IFD
+    u16(2);       // entries
+    u16(0x010F);  // make: ASCII, ignored
+    u16(2);
+    u32(1);
+    u32(0);
+    u16(0x0112);  // orientation: SHORT
+    u16(3);
+    u32(1);
+    u16(unsigned(orientation));
+    u16(0);
+    u32(0);  // no next IFD
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb,
-                                     int quality) {
+                                     int quality, int orientation, bool bigEndian) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -26,6 +59,10 @@ std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<st
     jpeg_set_quality(&info, quality, TRUE);
     info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
     jpeg_start_compress(&info, TRUE);
+    if (orientation != 0) {
+        const auto exif = exifWithOrientation(orientation, bigEndian);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+    }
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<std::uint8_t*>(rgb.data()) + std::size_t(info.next_scanline) * width * 3;
         jpeg_write_scanlines(&info, &row, 1);

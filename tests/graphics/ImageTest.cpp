@@ -87,6 +87,33 @@ TEST(Image, DecodesJpeg) {
     EXPECT_NEAR(blueOf(right), 250, 6);
 }
 
+TEST(Image, JpegIsTurnedUprightByItsExifOrientation) {
+    // 3 x 2 pixels: a red top-left corner, everything else blue.
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 6; ++i)
+        rgb.insert(rgb.end(), {std::uint8_t(i == 0 ? 250 : 0), 0, std::uint8_t(i == 0 ? 0 : 250)});
+    struct Case {
+        int orientation;
+        bool bigEndian;
+        int width, height, redX, redY;
+    };
+    const Case cases[] = {
+        {1, false, 3, 2, 0, 0}, {2, false, 3, 2, 2, 0}, {3, true, 3, 2, 2, 1},
+        {4, false, 3, 2, 0, 1}, {5, false, 2, 3, 0, 0}, {6, true, 2, 3, 1, 0},
+        {7, false, 2, 3, 1, 2}, {8, false, 2, 3, 0, 2}, {9, false, 3, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Image image = Image::decode(test::encodeJpeg(3, 2, rgb, 100, c.orientation, c.bigEndian));
+        ASSERT_EQ(image.width(), c.width) << c.orientation;
+        ASSERT_EQ(image.height(), c.height) << c.orientation;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool red = x == c.redX && y == c.redY;
+                EXPECT_EQ(redOf(image.pixelAt(x, y)) > 128, red) << c.orientation << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(Image, BrokenInputGivesEmptyImage) {
     const auto png = sampleImage().encodePng();
     std::vector<std::uint8_t> rgb(16 * 16 * 3, 90);
