@@ -1,6 +1,6 @@
 #include "model/CratewrightModel.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "base/PathRules.h"
 
@@ -34,8 +34,10 @@ void CratewrightModel::addItems(const ItemList& items) {
 }
 
 void CratewrightModel::removeItems(const ItemList& items) {
+    std::unordered_set<const ContentItem*> removed;
+    for (const auto& item : items) removed.insert(item.get());
     std::erase_if(items_, [&](const std::shared_ptr<ContentItem>& item) {
-        return std::find(items.begin(), items.end(), item) != items.end();
+        return removed.contains(item.get());
     });
     contentChanged_.emitFrom(base::kProgramSource);
     markEdited();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <stdexcept>
+
 #include "base/ProgramLocale.h"
 
 using namespace cw::base;
@@ -24,4 +27,26 @@ TEST(ProgramLocale, CollationKeysOrderLikeTheLocale) {
             EXPECT_EQ(expected == 0, actual == 0) << i << " " << j;
         }
     }
+}
+
+// The locale is built once per process, so the fallbacks are checked in a fresh one.
+TEST(ProgramLocaleDeathTest, UnusableEnvironmentLocaleFallsBackWithWarnings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bool englishAvailable = true;
+    try {
+        std::locale("en_US.UTF-8");
+    } catch (const std::runtime_error&) {
+        englishAvailable = false;
+    }
+    const std::string expected = englishAvailable
+                                     ? "^warning: Could not use native environment locale.\n$"
+                                     : "^warning: Could not use native environment locale.\n"
+                                       "warning: Could not use fallback en_US locale.\n$";
+    EXPECT_EXIT(
+        {
+            setenv("LC_ALL", "xx_XX.no-such-locale", 1);
+            programLocale();
+            std::exit(toLowerCase(u"ABC") == u"abc" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), expected);
 }
