@@ -53,18 +53,38 @@ TEST(VectorDrawing, SettersInvalidateOnlyOnChange) {
     EXPECT_EQ(icon->invalidatedKeys().size(), 1u);
 }
 
+namespace {
+
+// Paints the component at (10, 10) component units on a surface scaled by k.
+cw::graphics::Surface paintAt(VectorDrawing& icon, float k) {
+    cw::graphics::Surface surface(int(30 * k), int(30 * k));
+    cw::graphics::Canvas canvas(surface);
+    canvas.scale(k, k);
+    canvas.translate(10, 10);
+    icon.paintComponent(canvas, k);
+    return surface;
+}
+
+}  // namespace
+
 TEST(VectorDrawing, PaintsTintedThroughItsCache) {
     auto icon = std::make_shared<VectorDrawing>(strokedSquare());
     icon->setOverrideColor(0xFF00FF00);
     icon->setOverrideColorEnabled(true);
     icon->validate();
-    cw::graphics::Surface surface(30, 30);
-    {
-        cw::graphics::Canvas canvas(surface);
-        canvas.translate(10, 10);
-        icon->paintComponent(canvas, 1);
-    }
+    auto surface = paintAt(*icon, 1);
     EXPECT_EQ(surface.pixelAt(12, 13), 0xFF00FF00u);  // inside the square, tinted
     EXPECT_EQ(surface.pixelAt(18, 12), 0u);            // right of the square, above the stroke
     EXPECT_EQ(surface.pixelAt(18, 16), 0xFF00FF00u);  // on the stroke along the bottom edge
+
+    // The cache is redrawn for another scale and after a change of colour.
+    surface = paintAt(*icon, 2);
+    EXPECT_EQ(surface.pixelAt(2 * 12, 2 * 13), 0xFF00FF00u);
+    EXPECT_EQ(surface.pixelAt(2 * 18, 2 * 12), 0u);
+    icon->setOverrideColor(0xFF0000FF);
+    surface = paintAt(*icon, 2);
+    EXPECT_EQ(surface.pixelAt(2 * 12, 2 * 13), 0xFF0000FFu);
+    icon->setOverrideColorEnabled(false);
+    surface = paintAt(*icon, 2);
+    EXPECT_EQ(surface.pixelAt(2 * 12, 2 * 13), 0xFFFF0000u);  // the file's own colour
 }
