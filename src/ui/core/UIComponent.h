@@ -12,6 +12,7 @@
 
 #include "base/Signal.h"
 #include "graphics/Color.h"
+#include "graphics/Font.h"
 #include "graphics/Geometry.h"
 #include "graphics/Matrix.h"
 #include "graphics/Paint.h"
@@ -274,8 +275,11 @@ public:
     ComponentSignal onUpdate;
     ComponentSignal onStylesChanged;
 
-    // Whether text paint and font must be rebuilt from the text styles.
+    // Text drawing state of the component, rebuilt from the text styles while the flags are set.
+    graphics::Paint textPaint;
     bool textPaintDirty = true;
+    graphics::Font font;
+    graphics::FontMetrics fontMetrics;
     bool fontDirty = true;
 
 protected:
