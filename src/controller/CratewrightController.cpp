@@ -15,6 +15,7 @@
 #include "base/TextConversion.h"
 #include "catalogue/KnownFolders.h"
 #include "catalogue/QuickSync.h"
+#include "controller/BankGenerator.h"
 #include "controller/BankIdText.h"
 #include "controller/FolderWalk.h"
 #include "controller/JsonFile.h"
@@ -259,6 +260,10 @@ void CratewrightController::saveProject(const fs::path& path) {
     writeJsonFile(path, ProjectTree::write(*model_, false));
     model_->setProjectPath(path);
     model_->edited().setValue(0);
+}
+
+void CratewrightController::generateBank(const fs::path& path) const {
+    BankGenerator(*model_, contentTypes_).generate(path);
 }
 
 void CratewrightController::loadState() {

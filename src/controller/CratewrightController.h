@@ -69,6 +69,8 @@ public:
     void openProject(const std::filesystem::path& path);
     // Writes the model to a project file, replacing it whole or (on failure) not at all.
     void saveProject(const std::filesystem::path& path);
+    // Writes the bank file (see BankGenerator); throws with a message for the user.
+    void generateBank(const std::filesystem::path& path) const;
     // The bank that was open when the program last closed, with its project path and edited flag.
     void loadState();
     void saveState();

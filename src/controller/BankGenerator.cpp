@@ -1,0 +1,167 @@
+#include "controller/BankGenerator.h"
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio/BankSampleEncoder.h"
+#include "audio/FourCC.h"
+#include "audio/SampleLoader.h"
+#include "bank/BankWriter.h"
+#include "bank/EntryNames.h"
+#include "bank/MetaData.h"
+#include "bank/MetaDataBlock.h"
+#include "base/PathRules.h"
+#include "base/TextConversion.h"
+#include "controller/ReplacementFile.h"
+
+namespace cw::controller {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string narrowPath(const fs::path& path) {
+    return base::genericPath(path).string();
+}
+
+[[noreturn]] void throwWriteError(const fs::path& path) {
+    throw std::runtime_error("Error writing file: " + narrowPath(path));
+}
+
+[[noreturn]] void throwReadError(const fs::path& path) {
+    throw std::runtime_error("Error reading file: " + path.string());
+}
+
+// The entry name of an item: its category and destination joined, "/" separated, UTF-8.
+std::string entryName(const model::ContentItem& item) {
+    return base::toUtf8(base::genericForm(item.category() + u"/" + item.dstPath().value()));
+}
+
+std::string parentFolder(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash));
+}
+
+std::string indexJson(const model::CratewrightModel& model) {
+    boost::property_tree::ptree index;
+    index.put("id", base::toUtf8(model.id().value()));
+    index.put("author", base::toUtf8(model.author().value()));
+    index.put("name", base::toUtf8(model.name().value()));
+    index.put("description", base::toUtf8(model.description().value()));
+    std::ostringstream out;
+    boost::property_tree::write_json(out, index, true);
+    return out.str();
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) throwReadError(path);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throwReadError(path);
+    return bytes;
+}
+
+std::string stampedPreset(const model::ContentItem& item) {
+    std::ifstream in(item.srcPath(), std::ios::binary);
+    if (!in.is_open()) throwReadError(item.srcPath());
+    bank::MetaData metaData;
+    metaData.setAuthor(item.author().value());
+    metaData.setDescription(item.description().value());
+    std::ostringstream out;
+    bank::pokeMetaData(out, in, metaData);
+    return out.str();
+}
+
+std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
+    audio::SampleLoader loader(item.srcPath());
+    loader.runToCompletion();
+    // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
+    if (loader.status() != tasks::TaskStatus::Done) {
+        throw std::runtime_error("Error reading file: " + item.srcPath().string() + " (" +
+                                 base::toUtf8(loader.message()) + ")");
+    }
+    std::vector<audio::ChunkRecord> chunks;
+    if (const audio::ChunkRecord* columns = loader.findChunk(audio::fourCC("clm ")))
+        chunks.push_back(*columns);
+    std::vector<std::uint8_t> flac =
+        audio::encodeSampleForBank(loader.buffer(), loader.information().bitsPerSample,
+                                   loader.metaData(), item.author().value(), chunks);
+    if (flac.empty()) throw std::runtime_error("Error encoding sample: " + item.srcPath().string());
+    return flac;
+}
+
+// Adds the entries of `folder` and the folders above it that are not in the bank yet,
+// outermost first.
+void addFolders(bank::BankWriter& writer, std::set<std::string>& added, const std::string& folder) {
+    if (folder.empty() || added.contains(folder)) return;
+    addFolders(writer, added, parentFolder(folder));
+    writer.addEntry(folder);
+    added.insert(folder);
+}
+
+}  // namespace
+
+BankGenerator::BankGenerator(const model::CratewrightModel& model,
+                             const ContentTypeTable& contentTypes)
+    : model_(model), contentTypes_(contentTypes) {}
+
+void BankGenerator::checkItems() const {
+    for (const auto& item : model_.items()) {
+        contentTypes_.categoryFor(item->category());
+        const std::string category = base::toUtf8(item->category());
+        const std::string destination = base::toUtf8(item->dstPath().value());
+        if (!bank::isSafeEntryName(category) || !bank::isSafeEntryName(destination)) {
+            throw std::runtime_error("Invalid bank path '" + category + "/" + destination +
+                                     "' of the item from " + item->srcPath().string());
+        }
+    }
+}
+
+void BankGenerator::generate(const fs::path& path) const {
+    checkItems();
+    ReplacementFile file(path);
+    if (!file.created()) throwWriteError(path);
+    try {
+        bank::BankWriter writer(file.temporaryPath());
+        const std::size_t index = writer.addEntry("index.json");
+        const bool hasHeader = !model_.headerImage().empty();
+        const std::size_t header = hasHeader ? writer.addEntry("background.png") : 0;
+        std::set<std::string> folders;
+        std::vector<std::size_t> itemEntries;
+        for (const auto& item : model_.items()) {
+            const std::string name = entryName(*item);
+            addFolders(writer, folders, parentFolder(name));
+            itemEntries.push_back(writer.addEntry(name));
+        }
+
+        writer.writeEntry(index, indexJson(model_));
+        if (hasHeader) writer.writeEntry(header, model_.headerImage().encodePng());
+        for (std::size_t i = 0; i < model_.items().size(); ++i) {
+            const model::ContentItem& item = *model_.items()[i];
+            const ContentType& type = contentTypes_.categoryFor(item.category());
+            if (type.isPreset && (type.descriptionEditable || type.authorEditable)) {
+                writer.writeEntry(itemEntries[i], stampedPreset(item));
+            } else if (type.isAudio) {
+                writer.writeEntry(itemEntries[i], encodedSample(item));
+            } else {
+                writer.writeEntry(itemEntries[i], fileBytes(item.srcPath()));
+            }
+        }
+        writer.finish();
+    } catch (const std::runtime_error& error) {
+        // The writer names the file it writes, which is the temporary one.
+        if (std::string_view(error.what()) ==
+            "Error writing file: " + narrowPath(file.temporaryPath()))
+            throwWriteError(path);
+        throw;
+    }
+    if (!file.commit()) throwWriteError(path);
+}
+
+}  // namespace cw::controller

@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio/SampleLoader.h"
+#include "audio/support/TestFolder.h"
+#include "bank/BankReader.h"
+#include "base/TemporaryFolder.h"
+#include "base/TextConversion.h"
+#include "controller/support/ControllerFixture.h"
+#include "controller/support/WithoutAccessOverride.h"
+#include "graphics/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::testing::readFile;
+using namespace cw::controller::testing;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+class BankGeneration : public ControllerFixture {
+protected:
+    BankGeneration() { controller(); }
+
+    std::shared_ptr<cw::model::ContentItem> add(const std::string& relative, const Bytes& bytes) {
+        content(relative, bytes);
+        auto item = controller().makeItem(files.path(), relative);
+        EXPECT_TRUE(item) << relative;
+        if (item) model->addItems({item});
+        return item;
+    }
+
+    std::vector<std::string> entryNames(cw::bank::BankReader& reader) {
+        std::vector<std::string> names;
+        for (const auto& entry : reader.entries()) names.push_back(entry.name);
+        return names;
+    }
+
+    std::string entryText(cw::bank::BankReader& reader, const std::string& name) {
+        for (size_t i = 0; i < reader.entries().size(); ++i) {
+            if (reader.entries()[i].name == name) {
+                const auto data = reader.entryData(i);
+                return {data.begin(), data.end()};
+            }
+        }
+        ADD_FAILURE() << "no entry " << name;
+        return {};
+    }
+
+    std::string failureOf(const fs::path& bank) {
+        try {
+            controller().generateBank(bank);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    fs::path bank() { return out.path() / "my.bank"; }
+
+    cw::audio::testing::TestFolder out;
+};
+
+TEST_F(BankGeneration, EmptyModelGivesOnlyTheIndex) {
+    controller().generateBank(bank());
+    cw::bank::BankReader reader(bank());
+    EXPECT_THAT(entryNames(reader), ElementsAre("index.json"));
+}
+
+TEST_F(BankGeneration, HeaderImageIsStoredAsPng) {
+    const fs::path image = files.path() / "header.png";
+    writeBytes(
+        image,
+        cw::graphics::Image::fromPixels(3, 2, std::vector<std::uint8_t>(24, 255)).encodePng());
+    model->setBackgroundPath(image);
+    controller().generateBank(bank());
+    cw::bank::BankReader reader(bank());
+    EXPECT_THAT(entryNames(reader), ElementsAre("index.json", "background.png"));
+    const std::string png = entryText(reader, "background.png");
+    const auto decoded = cw::graphics::Image::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    EXPECT_EQ(decoded.width(), 3);
+    EXPECT_EQ(decoded.height(), 2);
+}
+
+TEST_F(BankGeneration, IndexIsPrettyJsonWithEscapedSlashes) {
+    model->author().setValue(u"Jöhn Doe");
+    model->name().setValue(u"My Bank 2");
+    model->description().setValue(u"Kicks/Snares \"hard\"\ttabbed\x01");
+    controller().generateBank(bank());
+    cw::bank::BankReader reader(bank());
+    EXPECT_EQ(entryText(reader, "index.json"),
+              "{\n"
+              "    \"id\": \"johndoe.mybank2\",\n"
+              "    \"author\": \"J\xC3\xB6hn Doe\",\n"
+              "    \"name\": \"My Bank 2\",\n"
+              "    \"description\": \"Kicks\\/Snares \\\"hard\\\"\\ttabbed\\u0001\"\n"
+              "}\n");
+}
+
+TEST_F(BankGeneration, FolderEntriesComeOnceOutermostFirstInOrderOfFirstUse) {
+    add("Kicks/k1.wav", silentWav(1, 10));
+    add("a.lfo", {1});
+    add("Kicks/k2.wav", silentWav(1, 10));
+    add("Snares/Tight/s1.wav", silentWav(1, 10));
+    add("Deep/x.lfo", {2});
+    controller().generateBank(bank());
+
+    cw::bank::BankReader reader(bank());
+    EXPECT_THAT(
+        entryNames(reader),
+        ElementsAre("index.json", "samples", "samples/Kicks", "samples/Kicks/k1.flac", "lfo_curves",
+                    "lfo_curves/a.lfo", "samples/Kicks/k2.flac", "samples/Snares",
+                    "samples/Snares/Tight", "samples/Snares/Tight/s1.flac", "lfo_curves/Deep",
+                    "lfo_curves/Deep/x.lfo"));
+    for (const auto& entry : reader.entries()) {
+        const bool folder = !entry.name.ends_with(".flac") && !entry.name.ends_with(".lfo") &&
+                            entry.name != "index.json";
+        EXPECT_EQ(entry.isFolder(), folder) << entry.name;
+        if (folder) {
+            EXPECT_EQ(entry.size, 0u);
+        }
+    }
+}
+
+TEST_F(BankGeneration, CurvesAreCopiedByteForByte) {
+    const Bytes curve{0, 1, 2, 0xFF, 'x', 0, '\n'};
+    add("a.lfo", curve);
+    add("b.curve", {});
+    add("c.REMAP", {9});
+    controller().generateBank(bank());
+    cw::bank::BankReader reader(bank());
+    EXPECT_EQ(entryText(reader, "lfo_curves/a.lfo"), std::string(curve.begin(), curve.end()));
+    EXPECT_EQ(entryText(reader, "curve_curves/b.curve"), "");
+    EXPECT_EQ(entryText(reader, "remap_curves/c.REMAP"), "\x09");
+}
+
+TEST_F(BankGeneration, PresetGetsTheItemsTextsWithItsBodyIntact) {
+    const std::string body("BODY\0\x01\xFF tail", 12);
+    auto item = add("lead.glintfield",
+                    preset(R"({"author": "Old", "description": "Old text", "extra": "x"})", body));
+    item->author().setValue(u"Ann");
+    item->description().setValue(u"Bright/loud");
+    add("pad.drift", preset(R"({"author": "Old"})", "DRIFTBODY"));
+    controller().generateBank(bank());
+
+    cw::bank::BankReader reader(bank());
+    const std::string json =
+        "{\n    \"author\": \"Ann\",\n    \"description\": \"Bright\\/loud\"\n}\n";
+    const std::string source = readFile(files.path() / "lead.glintfield");
+    const std::string block = std::string(1, '\0') + json;
+    std::string expected = source.substr(0, 12);
+    const std::uint32_t length = std::uint32_t(block.size());
+    for (int shift = 0; shift < 32; shift += 8) expected += char(length >> shift);
+    expected += block + body;
+    EXPECT_EQ(entryText(reader, "glintfield/lead.glintfield"), expected);
+    // Presets of plug-ins without a metadata block are copied.
+    EXPECT_EQ(entryText(reader, "drift/pad.drift"), readFile(files.path() / "pad.drift"));
+}
+
+TEST_F(BankGeneration, SampleIsStoredAsFlacWithTheItemsAuthor) {
+    auto tagged = add("Kicks/k1.wav", silentWavWithArtist("File Artist", 100));
+    tagged->author().setValue(u"Item Author");
+    auto untagged = add("k2.wav", silentWavWithArtist("File Artist", 100));
+    untagged->author().setValue(u"");
+    controller().generateBank(bank());
+
+    cw::bank::BankReader reader(bank());
+    for (const auto& [name, artist] :
+         {std::pair{"samples/Kicks/k1.flac", u"Item Author"}, std::pair{"samples/k2.flac", u""}}) {
+        const std::string flac = entryText(reader, name);
+        ASSERT_THAT(flac, StartsWith("fLaC")) << name;
+        cw::audio::SampleLoader loader("");
+        loader.setData({flac.begin(), flac.end()});
+        loader.runToCompletion();
+        EXPECT_EQ(loader.status(), cw::tasks::TaskStatus::Done) << name;
+        EXPECT_EQ(loader.buffer().frames(), 100);
+        EXPECT_EQ(loader.artist(), artist);
+    }
+}
+
+TEST_F(BankGeneration, MissingSourceFailsAndKeepsTheExistingBank) {
+    writeText(bank(), "existing bank");
+    add("a.lfo", {1});
+    fs::remove(files.path() / "a.lfo");
+    EXPECT_EQ(failureOf(bank()), "Error reading file: " + (files.path() / "a.lfo").string());
+    EXPECT_EQ(readFile(bank()), "existing bank");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(BankGeneration, UndecodableSampleFails) {
+    add("k1.wav", silentWav(1, 10, 44100, 12));
+    EXPECT_THAT(failureOf(bank()),
+                StartsWith("Error reading file: " + (files.path() / "k1.wav").string()));
+    EXPECT_FALSE(fs::exists(bank()));
+}
+
+TEST_F(BankGeneration, UnknownCategoryFailsBeforeAnythingIsWritten) {
+    add("a.lfo", {1})->setCategory(u"Samples");
+    EXPECT_EQ(failureOf(bank()), "Unable to find category for 'Samples'");
+    EXPECT_FALSE(fs::exists(bank()));
+}
+
+TEST_F(BankGeneration, NamesThatCouldLeaveTheBankAreRefused) {
+    auto item = add("a.lfo", {1});
+    struct Case {
+        std::u16string category;
+        std::u16string destination;
+    };
+    const Case cases[] = {
+        {u"lfo_curves", u"../a.lfo"},     {u"lfo_curves", u"/a.lfo"},
+        {u"lfo_curves", u"x//a.lfo"},     {u"lfo_curves", u"./a.lfo"},
+        {u"lfo_curves", u"x\\..\\a.lfo"}, {u"lfo_curves", u""},
+    };
+    writeText(bank(), "existing bank");
+    for (const Case& c : cases) {
+        item->setCategory(c.category);
+        item->dstPath().setValue(c.destination);
+        const std::string message = failureOf(bank());
+        EXPECT_THAT(message, StartsWith("Invalid bank path")) << cw::base::toUtf8(c.destination);
+        EXPECT_THAT(message, ::testing::HasSubstr((files.path() / "a.lfo").string()));
+    }
+    EXPECT_EQ(readFile(bank()), "existing bank");
+}
+
+TEST_F(BankGeneration, UnwritableFolderFailsWithTheBankPath) {
+    fs::permissions(out.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string message;
+    {
+        WithoutAccessOverride unprivileged;
+        message = failureOf(bank());
+    }
+    fs::permissions(out.path(), fs::perms::owner_all);
+    EXPECT_EQ(message, "Error writing file: " + bank().string());
+}
+
+}  // namespace
