@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "PixelAssertions.h"
 #include "graphics/Image.h"
 #include "ui/core/UIRoot.h"
 #include "ui/style/ColorScheme.h"
@@ -18,16 +18,7 @@ constexpr Color kWindow = 0xFF202020;
 constexpr Color kPanel = 0xFF3060C0;
 constexpr Color kBorder = 0xFFFFFFFF;
 
-// Channels may differ by one step from anti-aliasing and premultiplication rounding.
-::testing::AssertionResult near(Color actual, Color expected, int tolerance = 1) {
-    for (int shift : {24, 16, 8, 0}) {
-        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure()
-                   << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing::near;
 
 // Black at alpha 0x20 over an opaque colour.
 Color shadowed(Color c) {

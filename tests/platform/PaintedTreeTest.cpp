@@ -2,8 +2,7 @@
 // icon in its own colours. The PNG is left in the test's working folder for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "PixelAssertions.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "ui/core/UIRoot.h"
 #include "ui/resources/VectorDrawing.h"
@@ -14,11 +13,7 @@ namespace {
 
 using graphics::Color;
 
-bool near(Color a, Color b, int tolerance) {
-    for (int shift : {24, 16, 8, 0})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-    return true;
-}
+using testing::near;
 
 class PaintedTreeTest : public ::testing::Test {
 protected:
