@@ -1,6 +1,8 @@
 #include "catalogue/PluginCatalogue.h"
 
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#ifndef BOOST_BIND_GLOBAL_PLACEHOLDERS
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS  // the JSON parser still includes boost/bind.hpp
+#endif
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <locale>
