@@ -10,6 +10,8 @@
 #include "cli/ExtractCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/PackCommand.h"
+#include "cli/ScanCommand.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ std::vector<std::unique_ptr<Command>> makeCommands() {
     commands.push_back(std::make_unique<cw::cli::DecodeCommand>());
     commands.push_back(std::make_unique<cw::cli::ListCommand>());
     commands.push_back(std::make_unique<cw::cli::ExtractCommand>());
+    commands.push_back(std::make_unique<cw::cli::ScanCommand>());
+    commands.push_back(std::make_unique<cw::cli::PackCommand>());
     return commands;
 }
 
