@@ -501,7 +501,7 @@ void UIComponent::validate() {
 }
 
 void UIComponent::layoutChildren() {
-    contentSize_ = {0, 0};
+    setContentSizeQuietly({0, 0});
     auto natural = [&](bool horizontal) {
         const bool fixed = (horizontal ? fixedSize_.width : fixedSize_.height) >= 0;
         const Alignment a = horizontal ? horizontalAlignment_ : verticalAlignment_;

@@ -306,6 +306,11 @@ protected:
                      std::weak_ptr<BindingToken>(token));
     }
 
+    // Places a child in a rectangle of this component by the child's alignment and margins.
+    void placeChild(UIComponent& child, const graphics::Rect& contentRect);
+    // For layouts: stores the content size without notifying anyone.
+    void setContentSizeQuietly(graphics::Size size) { contentSize_ = size; }
+
     // For the root, which is created knowing its host.
     void setHostDirectly(const std::weak_ptr<UI>& host) { host_ = host; }
 
@@ -329,7 +334,6 @@ private:
     void anchorSide(bool& anchored, const Edges& margins);
     void deriveAlignments();
     void detachAllChildren();
-    void placeChild(UIComponent& child, const graphics::Rect& contentRect);
     void paintDirect(graphics::Canvas& canvas);
     void paintCached(graphics::Canvas& canvas, float scale);
     float constrainAxis(float requested, float fixed, float paddingSum, float minimum, float maximum,
