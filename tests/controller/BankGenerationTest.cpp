@@ -73,9 +73,7 @@ TEST_F(BankGeneration, EmptyModelGivesOnlyTheIndex) {
 
 TEST_F(BankGeneration, HeaderImageIsStoredAsPng) {
     const fs::path image = files.path() / "header.png";
-    writeBytes(
-        image,
-        cw::graphics::Image::fromPixels(3, 2, std::vector<std::uint8_t>(24, 255)).encodePng());
+    writeBytes(image, headerPng(3, 2));
     model->setBackgroundPath(image);
     controller().generateBank(bank());
     cw::bank::BankReader reader(bank());

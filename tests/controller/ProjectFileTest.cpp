@@ -115,9 +115,7 @@ TEST_F(ProjectFile, RoundTripRestoresTheProject) {
     model->autoId().setValue(0);
     model->id().setValue(u"custom.id");
     const fs::path image = file("header.png");
-    writeBytes(
-        image,
-        cw::graphics::Image::fromPixels(2, 2, std::vector<std::uint8_t>(16, 255)).encodePng());
+    writeBytes(image, headerPng(2, 2));
     model->setBackgroundPath(image);
     controller().saveProject(file("p.cratewrightproject"));
 

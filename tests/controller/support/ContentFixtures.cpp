@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "audio/support/ChunkWriter.h"
+#include "graphics/Image.h"
 
 namespace cw::controller::testing {
 namespace fs = std::filesystem;
@@ -61,6 +62,11 @@ Bytes preset(std::string_view json, std::string_view body, std::uint32_t version
         .text(json)
         .text(body)
         .result();
+}
+
+Bytes headerPng(int width, int height) {
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4, 0xFF);
+    return graphics::Image::fromPixels(width, height, std::move(pixels)).encodePng();
 }
 
 }  // namespace cw::controller::testing

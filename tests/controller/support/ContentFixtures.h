@@ -37,4 +37,7 @@ Bytes silentWavWithArtist(std::string_view artist, std::uint32_t frames);
 // `json`, then `body`.
 Bytes preset(std::string_view json, std::string_view body, std::uint32_t version = 2);
 
+// A small opaque PNG image.
+Bytes headerPng(int width = 4, int height = 3);
+
 }  // namespace cw::controller::testing
