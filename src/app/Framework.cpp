@@ -1,5 +1,11 @@
 #include "app/Framework.h"
 
+#include <memory>
+
+#include "catalogue/KnownFolders.h"
+#include "tasks/FrameworkTasks.h"
+#include "ui/style/ColorScheme.h"
+
 namespace cw::app {
 
 Framework::Framework(std::vector<FrameworkStep> steps) : steps_(std::move(steps)) {}
@@ -40,12 +46,17 @@ void Framework::stopSteps(size_t startedCount) {
 }
 
 std::vector<FrameworkStep> standardSteps() {
-    // In start order; stopped in reverse. The places still to be filled, in order:
-    //  1. "cross-thread callbacks": the main-context source that runs callbacks posted from other
-    //     threads on the UI thread.
-    //  2. "task queues": the background task queues and the 500 ms file-change watch timer.
-    //  3. "colour scheme": loading colors.conf from the data folder.
-    return {};
+    // Callbacks posted from other threads run on GLib's default main context, which the UI
+    // thread's loop drives, so they need no step of their own.
+    auto tasks = std::make_shared<std::unique_ptr<tasks::FrameworkTasks>>();
+    return {
+        {"task queues",
+         [tasks] { *tasks = std::make_unique<tasks::FrameworkTasks>(); },
+         [tasks] { tasks->reset(); }},
+        {"colour scheme",
+         [] { ui::loadColorScheme(catalogue::knownFolders().dataFolder); },
+         {}},
+    };
 }
 
 }  // namespace cw::app
