@@ -96,6 +96,20 @@ std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
     return flac;
 }
 
+// A name that stays inside the bank's folders and can be stored: relative, without empty, "."
+// or ".." elements, and without zero bytes.
+bool isSafeName(const std::string& name) {
+    return bank::isSafeEntryName(name) && name.find('\0') == std::string::npos;
+}
+
+// The name with control characters shown as "?", for a message.
+std::string printable(std::string name) {
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    return name;
+}
+
 // Adds the entries of `folder` and the folders above it that are not in the bank yet,
 // outermost first.
 void addFolders(bank::BankWriter& writer, std::set<std::string>& added, const std::string& folder) {
@@ -113,13 +127,14 @@ BankGenerator::BankGenerator(const model::CratewrightModel& model,
 
 void BankGenerator::checkItems() const {
     for (const auto& item : model_.items()) {
-        contentTypes_.categoryFor(item->category());
         const std::string category = base::toUtf8(item->category());
         const std::string destination = base::toUtf8(item->dstPath().value());
-        if (!bank::isSafeEntryName(category) || !bank::isSafeEntryName(destination)) {
-            throw std::runtime_error("Invalid bank path '" + category + "/" + destination +
-                                     "' of the item from " + item->srcPath().string());
+        if (!isSafeName(category) || !isSafeName(destination)) {
+            throw std::runtime_error("Invalid bank path for the item from " +
+                                     item->srcPath().string() + ": '" +
+                                     printable(category + "/" + destination) + "'");
         }
+        contentTypes_.categoryFor(item->category());
     }
 }
 

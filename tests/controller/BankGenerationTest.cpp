@@ -210,9 +210,15 @@ TEST_F(BankGeneration, NamesThatCouldLeaveTheBankAreRefused) {
         std::u16string destination;
     };
     const Case cases[] = {
-        {u"lfo_curves", u"../a.lfo"},     {u"lfo_curves", u"/a.lfo"},
-        {u"lfo_curves", u"x//a.lfo"},     {u"lfo_curves", u"./a.lfo"},
-        {u"lfo_curves", u"x\\..\\a.lfo"}, {u"lfo_curves", u""},
+        {u"lfo_curves", u"../a.lfo"},
+        {u"lfo_curves", u"/a.lfo"},
+        {u"lfo_curves", u"x//a.lfo"},
+        {u"lfo_curves", u"./a.lfo"},
+        {u"lfo_curves", u"x\\..\\a.lfo"},
+        {u"lfo_curves", u""},
+        {u"..", u"a.lfo"},
+        {u"/lfo_curves", u"a.lfo"},
+        {u"lfo_curves", std::u16string(u"a\0.lfo", 6)},
     };
     writeText(bank(), "existing bank");
     for (const Case& c : cases) {
