@@ -78,7 +78,7 @@ std::optional<std::u16string> Id3Reader::readArtist() {
     const std::size_t idLength = version_ == 2 ? 3 : 4;
     const char* const artistFrame = version_ == 2 ? "TP1" : "TPE1";
     std::optional<std::u16string> artist;
-    while (stream_.position() - tagStart < tagSize && !stream_.atEnd()) {
+    while (stream_.position() - tagStart < tagSize && stream_.remaining() > 0) {
         char id[4] = {};
         stream_.read(id, idLength);
         if (std::all_of(id, id + idLength, [](char c) { return c == 0; })) break;

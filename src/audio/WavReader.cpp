@@ -70,7 +70,6 @@ void WavReader::scanChunks(ChunkHeader& format, ChunkHeader& data,
             others.push_back(chunk);
         }
         stream_.seek(chunk.offset + chunk.size + (chunk.size & 1));
-        if (stream_.atEnd()) break;
     }
 }
 
