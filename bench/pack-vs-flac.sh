@@ -49,34 +49,44 @@ for ((i = 0; i < count; i++)); do
 done
 wav_bytes=$(du -sb "$source" | cut -f1)
 
-# Prints "seconds peak-kilobytes" of the command.
+# measure NAME COMMAND...: runs the command and writes "seconds peak-kilobytes" to NAME.time.
 measure() {
-    local report=$work/time.txt
-    /usr/bin/time -f '%e %M' -o "$report" "$@" >/dev/null
-    cat "$report"
+    local name=$1
+    shift
+    /usr/bin/time -f '%e %M' -o "$work/$name.time" "$@" >/dev/null
 }
 
 echo "packing with cratewright-cli pack"
-read -r pack_seconds pack_kb < <(measure "$cli" pack "$work/out.bank" "$source")
+# The program's data folder (log, plug-in catalogue) lives in the work folder, not the user's.
+export XDG_DATA_HOME=$work/data
+if ! measure pack "$cli" pack -o "$work/out.bank" "$source" 2>"$work/pack.log"; then
+    cat "$work/pack.log" >&2
+    exit 1
+fi
+read -r pack_seconds pack_kb <"$work/pack.time"
 bank_bytes=$(stat -c %s "$work/out.bank")
 
 echo "encoding with flac -5, one file after another"
 encode_all() {
     for wav in "$source"/*.wav; do
-        flac -5 -s -f -o "$flacs/$(basename "${wav%.wav}").flac" "$wav"
+        # Quiet about the "fact" chunk sox writes; a failure still ends the run.
+        flac -5 --totally-silent -f -o "$flacs/$(basename "${wav%.wav}").flac" "$wav" || exit 1
     done
 }
 export -f encode_all
 export source flacs
-read -r flac_seconds flac_kb < <(measure bash -c encode_all)
+measure flac bash -c encode_all
+read -r flac_seconds flac_kb <"$work/flac.time"
 flac_bytes=$(du -sb "$flacs" | cut -f1)
 
+entries=$("$cli" list "$work/out.bank" | wc -l)
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
 ratio=$(awk -v p="$pack_seconds" -v f="$flac_seconds" 'BEGIN { printf "%.2f", p / f }')
 largest_wav=$(find "$source" -name '*.wav' -printf '%s\n' | sort -n | tail -1)
 cat <<EOF
 
-files:                $count x $duration s stereo 24-bit 44.1 kHz ($((wav_bytes / 1048576)) MiB of WAV, largest $((largest_wav / 1048576)) MiB)
-cratewright-cli pack: ${pack_seconds} s, peak memory $((pack_kb / 1024)) MiB, bank $((bank_bytes / 1048576)) MiB
-flac -5 (sequential): ${flac_seconds} s, peak memory $((flac_kb / 1024)) MiB, FLAC files $((flac_bytes / 1048576)) MiB
+files:                $count x $duration s stereo 24-bit 44.1 kHz ($(mib "$wav_bytes") of WAV, largest $(mib "$largest_wav"))
+cratewright-cli pack: ${pack_seconds} s, peak memory $(mib $((pack_kb * 1024))), bank $(mib "$bank_bytes") in $entries entries
+flac -5 (sequential): ${flac_seconds} s, peak memory $(mib $((flac_kb * 1024))), FLAC files $(mib "$flac_bytes")
 ratio pack / flac:    ${ratio}
 EOF
