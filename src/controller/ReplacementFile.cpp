@@ -28,8 +28,9 @@ int createSibling(const fs::path& target, fs::path& created) {
     static std::random_device seed;
     static std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = target.parent_path() / ("." + target.filename().string() +
-                                                           ".tmp-" + std::to_string(random()));
+        std::string name(".");
+        name.append(target.filename().string()).append(".tmp-").append(std::to_string(random()));
+        const fs::path candidate = target.parent_path() / name;
         const int descriptor =
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
