@@ -1,3 +1,4 @@
+#include <FLAC/stream_encoder.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -199,6 +200,35 @@ TEST_F(FlacReaderTest, StreamWithoutFramesFailsWithoutMessage) {
     const auto full = loadBytes(metadataOnly);
     EXPECT_EQ(full->status(), TaskStatus::Failed);
     EXPECT_EQ(messageOf(*full), "");
+}
+
+// A mono FLAC file of `bits` per sample holding `values`, written with libFLAC.
+Bytes encodeWithLibFlac(const TestFolder& folder, unsigned bits, const std::vector<FLAC__int32>& values) {
+    const auto path = folder / ("depth" + std::to_string(bits) + ".flac");
+    FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(encoder, 1);
+    FLAC__stream_encoder_set_bits_per_sample(encoder, bits);
+    FLAC__stream_encoder_set_sample_rate(encoder, 44100);
+    EXPECT_EQ(FLAC__stream_encoder_init_file(encoder, path.c_str(), nullptr, nullptr),
+              FLAC__STREAM_ENCODER_INIT_STATUS_OK);
+    EXPECT_TRUE(FLAC__stream_encoder_process_interleaved(encoder, values.data(), unsigned(values.size())));
+    EXPECT_TRUE(FLAC__stream_encoder_finish(encoder));
+    FLAC__stream_encoder_delete(encoder);
+    return readFileBytes(path);
+}
+
+TEST_F(FlacReaderTest, DepthsBetweenWholeBytesScaleByTheirOwnRange) {
+    for (unsigned bits : {12u, 20u}) {
+        const FLAC__int32 top = 1 << (bits - 1);
+        const auto loader = loadBytes(encodeWithLibFlac(*folder_, bits, {0, top - 1, -top, top / 2}));
+        ASSERT_EQ(loader->status(), TaskStatus::Done) << messageOf(*loader);
+        EXPECT_EQ(loader->information().bitsPerSample, int(bits));
+        const auto samples = loader->buffer().samples();
+        ASSERT_EQ(samples.size(), 4u);
+        EXPECT_FLOAT_EQ(samples[1], float(top - 1) / float(top)) << bits;
+        EXPECT_EQ(samples[2], -1.0f) << bits;
+        EXPECT_EQ(samples[3], 0.5f) << bits;
+    }
 }
 
 TEST_F(FlacReaderTest, BrokenMetadataIsReported) {
