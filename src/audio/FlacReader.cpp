@@ -11,6 +11,7 @@
 #include "audio/FourCC.h"
 #include "audio/SampleConversion.h"
 #include "audio/SampleFormatError.h"
+#include "base/ProgramLocale.h"
 #include "base/TextConversion.h"
 
 namespace cw::audio {
@@ -26,13 +27,11 @@ std::uint32_t applicationCode(const FLAC__byte id[4]) {
     return swappedFourCC(loadBigEndian<std::uint32_t>(id));
 }
 
-char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-
-// When `comment` starts with `name` (compared case-insensitively), the text after it.
+// When `comment` starts with `name` (lower-cased with the program locale), the text after it.
 std::optional<std::u16string> commentValue(const std::u16string& comment, std::u16string_view name) {
     if (comment.size() < name.size()) return std::nullopt;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (asciiLower(comment[i]) != name[i]) return std::nullopt;
+    if (base::toLowerCase(std::u16string_view(comment).substr(0, name.size())) != name) {
+        return std::nullopt;
     }
     return comment.substr(name.size());
 }
