@@ -4,6 +4,9 @@
 #include <glib.h>
 #include <signal.h>
 
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/exception.hpp>
+
 #include "app/Framework.h"
 #include "app/WindowTitle.h"
 #include "catalogue/KnownFolders.h"
@@ -20,8 +23,10 @@ gboolean closeOnSignal(gpointer application) {
 }  // namespace
 
 Application::Application(const std::filesystem::path& programPath)
-    : exeFolder_(programPath.parent_path()), model_(model::CratewrightModel::create()) {
-    // The saved state is loaded here once the controller exists.
+    : exeFolder_(programPath.parent_path()),
+      model_(model::CratewrightModel::create()),
+      controller_(std::make_shared<controller::CratewrightController>(exeFolder_, model_)) {
+    loadState();
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
         [update](model::Parameter&, int32_t, int32_t) { update(); }));
@@ -40,8 +45,27 @@ int Application::run() {
 }
 
 void Application::close() {
-    // The state file is written here once the controller exists.
+    saveState();
     loop_.quit(0);
+}
+
+// A state file that cannot be read is reported in the log only; start-up goes on with whatever
+// the model then holds.
+void Application::loadState() {
+    try {
+        controller_->loadState();
+    } catch (const boost::exception& e) {
+        log::logWarning("Unable to load Cratewright state: " + boost::diagnostic_information(e));
+    }
+}
+
+// Closing never fails because the state could not be written; the old state file is kept.
+void Application::saveState() {
+    try {
+        controller_->saveState();
+    } catch (const std::exception& e) {
+        log::logWarning(std::string("Unable to save Cratewright state: ") + e.what());
+    }
 }
 
 void Application::updateTitle() {

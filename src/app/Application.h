@@ -7,6 +7,7 @@
 
 #include "app/MessageLoop.h"
 #include "base/Signal.h"
+#include "controller/CratewrightController.h"
 #include "model/CratewrightModel.h"
 
 namespace cw::app {
@@ -23,21 +24,26 @@ public:
     // Runs the message loop; returns the code of the quit that ended it.
     int run();
 
-    // Ends the run in order: the loop stops with code 0. Also what SIGINT and SIGTERM do.
+    // Ends the run in order: the state file is written, then the loop stops with code 0. Also
+    // what SIGINT and SIGTERM do.
     void close();
 
     const std::filesystem::path& exeFolder() const { return exeFolder_; }
     const std::shared_ptr<model::CratewrightModel>& model() const { return model_; }
+    controller::CratewrightController& controller() { return *controller_; }
     // The window title, kept up to date with the project path and the edited flag.
     const std::u16string& title() const { return title_; }
 
 private:
+    void loadState();
+    void saveState();
     void updateTitle();
 
     const std::filesystem::path exeFolder_;
     std::shared_ptr<model::CratewrightModel> model_;
-    // Created after the model, in this order, as they come: the controller (with exeFolder and
-    // the model), the main component, the window's host with its root, the native window.
+    std::shared_ptr<controller::CratewrightController> controller_;
+    // Created after the controller, in this order, as they come: the main component, the
+    // window's host with its root, the native window.
     std::u16string title_;
     std::vector<base::ScopedConnection> titleConnections_;
     MessageLoop loop_;

@@ -3,12 +3,15 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "app/Application.h"
 #include "app/Framework.h"
 #include "app/WindowTitle.h"
 #include "base/TemporaryFolder.h"
+#include "base/TextConversion.h"
 #include "log/Log.h"
+#include "log/Logger.h"
 
 using cw::app::Application;
 using cw::app::windowTitle;
@@ -34,9 +37,23 @@ TEST(WindowTitle, FollowsProjectPathAndEditedFlag) {
     }
 }
 
-TEST(Application, TitleIsKeptUpToDate) {
-    Application application("/opt/cratewright/bin/cratewright");
-    EXPECT_EQ(application.exeFolder(), "/opt/cratewright/bin");
+// Each test runs in a process of its own (ctest), so the data folder can be pointed at a
+// temporary folder before the program's folders are first looked up.
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+        std::filesystem::create_directories(folder.path() / "bin");
+    }
+    std::filesystem::path programPath() const { return folder.path() / "bin" / "cratewright"; }
+    std::filesystem::path stateFile() const { return folder.path() / "bin" / ".cratewrightproject"; }
+
+    cw::testing::TemporaryFolder folder;
+};
+
+TEST_F(ApplicationTest, TitleIsKeptUpToDate) {
+    Application application(programPath());
+    EXPECT_EQ(application.exeFolder(), folder.path() / "bin");
     EXPECT_EQ(application.title(), u"Untitled - vQx Cratewright");
     application.model()->addItems({application.model()->newItem()});
     EXPECT_EQ(application.title(), u"Untitled* - vQx Cratewright");
@@ -44,14 +61,50 @@ TEST(Application, TitleIsKeptUpToDate) {
     EXPECT_EQ(application.title(), u"Drums.cratewrightproject* - vQx Cratewright");
 }
 
-TEST(Application, CloseEndsTheRunWithCodeZero) {
-    Application application("/x/cratewright");
-    application.close();
-    EXPECT_EQ(application.run(), 0);
+TEST_F(ApplicationTest, CloseWritesTheStateAndEndsTheRunWithCodeZero) {
+    {
+        Application application(programPath());
+        application.model()->name().setValue(u"Drums", cw::base::kProgramSource);
+        application.model()->setProjectPath("/p/Drums.cratewrightproject");
+        application.close();
+        EXPECT_EQ(application.run(), 0);
+    }
+    const std::string state = cw::testing::readFile(stateFile());
+    EXPECT_NE(state.find("\"name\": \"Drums\""), std::string::npos) << state;
+
+    Application restored(programPath());
+    EXPECT_EQ(restored.model()->name().value(), u"Drums");
+    EXPECT_EQ(restored.title(), u"Drums.cratewrightproject - vQx Cratewright");
 }
 
-TEST(Application, TerminationSignalClosesInOrder) {
-    Application application("/x/cratewright");
+TEST_F(ApplicationTest, RestoredUnsavedEditShowsInTheTitle) {
+    {
+        Application application(programPath());
+        application.model()->setProjectPath("/p/Drums.cratewrightproject");
+        application.model()->addItems({application.model()->newItem()});
+        application.close();
+    }
+    Application restored(programPath());
+    EXPECT_EQ(restored.title(), u"Drums.cratewrightproject* - vQx Cratewright");
+}
+
+TEST_F(ApplicationTest, MalformedStateIsLoggedAndStartUpGoesOn) {
+    { std::ofstream(stateFile()) << "{ \"id\": "; }
+    std::vector<std::string> warnings;
+    cw::base::ScopedConnection logged = cw::log::Logger::instance().connect(
+        [&](int32_t level, const std::u16string& message) {
+            const std::string text = cw::base::toUtf8(message);
+            if (level == 1 && text.starts_with("Unable to load")) warnings.push_back(text);
+        });
+    Application application(programPath());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Unable to load Cratewright state: "), std::string::npos);
+    EXPECT_NE(warnings[0].find("expected value"), std::string::npos) << warnings[0];
+    EXPECT_EQ(application.title(), u"Untitled - vQx Cratewright");
+}
+
+TEST_F(ApplicationTest, TerminationSignalClosesInOrder) {
+    Application application(programPath());
     g_idle_add(
         [](gpointer) -> gboolean {
             raise(SIGTERM);
@@ -59,6 +112,7 @@ TEST(Application, TerminationSignalClosesInOrder) {
         },
         nullptr);
     EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(stateFile()));
 }
 
 TEST(Application, MainConfiguresTheLogAndBalancesTheFramework) {
