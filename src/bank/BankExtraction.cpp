@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <span>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bank/EntryNames.h"
+#include "base/ReplacementFile.h"
 
 namespace cw::bank {
 
@@ -70,35 +70,19 @@ Descriptor openFolder(int parent, const std::string& element, const std::string&
     return folder;
 }
 
-void writeAll(int fd, std::span<const std::uint8_t> bytes, const std::string& entryName) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) failEntry(entryName, "cannot write: " + systemError(errno));
-        bytes = bytes.subspan(std::size_t(written));
-    }
-}
-
-// Writes the entry's data to a temporary file in `folder`, then renames it over `leaf`; a
-// rename replaces a symbolic link itself, never what it points to.
+// Writes the entry's data to a temporary file in `folder` that then replaces `leaf`; a
+// symbolic link there is replaced itself, never what it points to.
 void extractFile(BankReader& reader, std::size_t index, int folder, const std::string& leaf) {
-    static std::atomic<unsigned> counter = 0;
     const std::string& name = reader.entries()[index].name;
-    const std::string temporary =
-        ".cw-extract-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    Descriptor file(::openat(folder, temporary.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.get() < 0) failEntry(name, "cannot create a file: " + systemError(errno));
-    try {
-        reader.readEntry(
-            index, [&](std::span<const std::uint8_t> piece) { writeAll(file.get(), piece, name); });
-        if (::close(file.release()) != 0) failEntry(name, "cannot write: " + systemError(errno));
-        if (::renameat(folder, temporary.c_str(), folder, leaf.c_str()) != 0) {
-            failEntry(name, "cannot replace '" + leaf + "': " + systemError(errno));
+    base::ReplacementFile file(folder, leaf);
+    if (!file.created()) failEntry(name, "cannot create a file: " + file.error().message());
+    reader.readEntry(index, [&](std::span<const std::uint8_t> piece) {
+        if (!file.write(std::as_bytes(piece))) {
+            failEntry(name, "cannot write: " + file.error().message());
         }
-    } catch (...) {
-        ::unlinkat(folder, temporary.c_str(), 0);
-        throw;
+    });
+    if (!file.commit()) {
+        failEntry(name, "cannot replace '" + leaf + "': " + file.error().message());
     }
 }
 

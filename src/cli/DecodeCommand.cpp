@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "audio/SampleLoader.h"
+#include "base/ReplacementFile.h"
 #include "base/TextConversion.h"
-#include "cli/AtomicFileWriter.h"
 
 namespace cw::cli {
 
@@ -25,6 +25,14 @@ std::vector<std::byte> littleEndianBytes(std::span<const float> samples) {
         }
     }
     return bytes;
+}
+
+// Writes OUT whole or not at all.
+void writeOutput(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+    base::ReplacementFile file(path);
+    if (!file.write(bytes) || !file.commit(base::ReplacementFile::Sync::Yes)) {
+        throw std::runtime_error("Error writing file: " + path.string());
+    }
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -74,7 +82,7 @@ int DecodeCommand::run(std::span<const std::string> arguments, std::ostream& out
     }
     try {
         const auto bytes = littleEndianBytes(loader.buffer().samples());
-        AtomicFileWriter::write(output, bytes);
+        writeOutput(output, bytes);
     } catch (const std::exception& e) {
         err << "cratewright-cli decode: " << e.what() << "\n";
         return kFailure;

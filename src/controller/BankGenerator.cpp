@@ -18,8 +18,8 @@
 #include "bank/MetaData.h"
 #include "bank/MetaDataBlock.h"
 #include "base/PathRules.h"
+#include "base/ReplacementFile.h"
 #include "base/TextConversion.h"
-#include "controller/ReplacementFile.h"
 
 namespace cw::controller {
 namespace fs = std::filesystem;
@@ -140,7 +140,7 @@ void BankGenerator::checkItems() const {
 
 void BankGenerator::generate(const fs::path& path) const {
     checkItems();
-    ReplacementFile file(path);
+    base::ReplacementFile file(path);
     if (!file.created()) throwWriteError(path);
     try {
         bank::BankWriter writer(file.temporaryPath());

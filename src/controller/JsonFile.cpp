@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "controller/ReplacementFile.h"
+#include "base/ReplacementFile.h"
 
 namespace cw::controller {
 namespace fs = std::filesystem;
@@ -29,7 +29,7 @@ std::optional<ptree> readJsonFile(const fs::path& path) {
 }
 
 void writeJsonFile(const fs::path& path, const ptree& tree) {
-    ReplacementFile file(path);
+    base::ReplacementFile file(path);
     if (!file.created()) throwWriteError();
     {
         std::ofstream out(file.temporaryPath(), std::ios::binary | std::ios::trunc);

@@ -1,9 +1,9 @@
 #include "platform/headless/HeadlessWindow.h"
 
 #include <cmath>
-#include <fstream>
-#include <system_error>
+#include <span>
 
+#include "base/ReplacementFile.h"
 #include "graphics/Canvas.h"
 
 namespace cw::platform {
@@ -47,23 +47,8 @@ graphics::Region HeadlessWindow::repaint() {
 bool HeadlessWindow::writePng(const std::filesystem::path& path) const {
     const std::vector<std::uint8_t> png = surface_.encodePng();
     if (png.empty()) return false;
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temporary, ec);
-    return false;
+    base::ReplacementFile file(path);
+    return file.write(std::as_bytes(std::span(png))) && file.commit();
 }
 
 bool HeadlessWindow::setTitle(const std::u16string& text) {
