@@ -1,49 +1,29 @@
 // Runs cratewright-cli list and extract on banks laid out here, well-formed and hostile.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/support/TestFolder.h"
 #include "bank/BankBytes.h"
+#include "cli/CliRun.h"
 
 namespace cw::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using audio::testing::readFileBytes;
+using namespace cw::cli::testing;
 using audio::testing::TestFolder;
 using bank::test::bankOf;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string textOf(const fs::path& file) {
-    const auto bytes = readFileBytes(file);
-    return {bytes.begin(), bytes.end()};
-}
 
 class BankCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(work_); }
 
-    Outcome cli(const std::vector<std::string>& words) const {
-        std::string line = audio::testing::quoted(CRATEWRIGHT_CLI);
-        for (const std::string& word : words) line += " " + audio::testing::quoted(word);
-        line += " >" + audio::testing::quoted(folder_ / "out.txt") + " 2>" +
-                audio::testing::quoted(folder_ / "err.txt");
-        const int status = std::system(line.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder_ / "out.txt"),
-                textOf(folder_ / "err.txt")};
+    CliResult cli(const std::vector<std::string>& words) const {
+        return runCli(words, folder_.path());
     }
 
     fs::path bank(const std::string& bytes) const {
@@ -65,7 +45,7 @@ const std::vector<bank::test::BankEntrySpec> kMixed = {{"index.json", "{}\n"},
                                                        {"lfos/slow.lfo", ""}};
 
 TEST_F(BankCommandsTest, ListPrintsNameOffsetAndSizePerLine) {
-    const Outcome result = cli({"list", bank(bankOf(kMixed)).string()});
+    const CliResult result = cli({"list", bank(bankOf(kMixed)).string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::uint64_t data = 32 + 5 * 24 + 11 + 8 + 14 + 22 + 14;
     EXPECT_EQ(result.out, "{\"name\":\"index.json\",\"offset\":" + std::to_string(data) +
@@ -81,19 +61,17 @@ TEST_F(BankCommandsTest, ListPrintsNameOffsetAndSizePerLine) {
 }
 
 TEST_F(BankCommandsTest, ListShowsHostileNamesWithoutActingOnThem) {
-    const Outcome result =
+    const CliResult result =
         cli({"list", bank(bankOf({{"../x", "1"}, {"/abs", "2"}, {"a\xff", "3"}})).string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> names;
-    std::istringstream lines(result.out);
-    for (std::string line; std::getline(lines, line);)
-        names.push_back(nlohmann::json::parse(line)["name"]);
+    for (const nlohmann::json& entry : jsonLines(result.out)) names.push_back(entry["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"../x", "/abs", "a\xef\xbf\xbd"}));
 }
 
 TEST_F(BankCommandsTest, ExtractWritesTheEntriesUnderTheFolder) {
     const fs::path into = folder_ / "extracted";
-    const Outcome result = cli({"extract", bank(bankOf(kMixed)).string(), into.string()});
+    const CliResult result = cli({"extract", bank(bankOf(kMixed)).string(), into.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(textOf(into / "index.json"), "{}\n");
     EXPECT_EQ(textOf(into / "samples/Kicks/k1.flac"), "fLaC");
@@ -105,7 +83,7 @@ TEST_F(BankCommandsTest, ExtractRefusesNamesOutsideTheFolderAndWritesNothing) {
     const fs::path into = work_ / "into";
     for (const char* hostile : {"../x", "/abs", "samples/../../x"}) {
         const fs::path file = bank(bankOf({{"index.json", "{}"}, {hostile, "evil"}}));
-        const Outcome result = cli({"extract", file.string(), into.string()});
+        const CliResult result = cli({"extract", file.string(), into.string()});
         EXPECT_EQ(result.exitCode, 1) << hostile;
         EXPECT_EQ(result.err, "cratewright-cli extract: Refusing to extract '" +
                                   std::string(hostile) + "': the name would land outside " +
@@ -130,7 +108,7 @@ TEST_F(BankCommandsTest, FilesThatAreNotBanksGetAClearError) {
         for (const std::string command : {"list", "extract"}) {
             std::vector<std::string> words = {command, file.string()};
             if (command == "extract") words.push_back((folder_ / "into").string());
-            const Outcome result = cli(words);
+            const CliResult result = cli(words);
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_TRUE(result.out.empty());
             EXPECT_EQ(result.err, "cratewright-cli " + command + ": " + message + "\n");
@@ -145,12 +123,12 @@ TEST_F(BankCommandsTest, WrongCommandLinesAreUsageErrors) {
                                                   {"list", "--all", "a"},
                                                   {"extract", "a"},
                                                   {"extract", "a", "b", "c"}}) {
-        const Outcome result = cli(words);
+        const CliResult result = cli(words);
         EXPECT_EQ(result.exitCode, 2) << words.size();
         EXPECT_FALSE(result.err.empty());
     }
     for (const char* command : {"list", "extract"}) {
-        const Outcome help = cli({command, "--help"});
+        const CliResult help = cli({command, "--help"});
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_TRUE(help.out.starts_with(std::string("Usage: cratewright-cli ") + command))
             << help.out;

@@ -1,48 +1,22 @@
 // Runs the built cratewright-cli on files made here and checks its output and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "audio/SampleMetaData.h"
 #include "audio/support/ChunkWriter.h"
 #include "audio/support/TestFolder.h"
+#include "cli/CliRun.h"
 
 namespace cw::cli {
 namespace {
 
 using namespace cw::audio::testing;
+using namespace cw::cli::testing;
 namespace fs = std::filesystem;
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readText(const fs::path& path) {
-    const Bytes bytes = readFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 class CliTest : public ::testing::Test {
 protected:
     CliResult run(const std::vector<std::string>& arguments) const {
-        std::string commandLine = audio::testing::quoted(CRATEWRIGHT_CLI);
-        for (const std::string& argument : arguments) commandLine += " " + audio::testing::quoted(argument);
-        const fs::path out = folder_ / "stdout";
-        const fs::path err = folder_ / "stderr";
-        commandLine += " >" + audio::testing::quoted(out) + " 2>" + audio::testing::quoted(err);
-        const int status = std::system(commandLine.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
-    }
-
-    std::vector<nlohmann::json> lines(const std::string& out) const {
-        std::vector<nlohmann::json> objects;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
-        return objects;
+        return runCli(arguments, folder_.path());
     }
 
     // A mono 16-bit WAV of 0.5, -0.75 with an artist, a loop and a kept chunk.
@@ -71,7 +45,7 @@ TEST_F(CliTest, InfoPrintsOneJsonObjectPerFile) {
     const fs::path missing = folder_ / "missing.wav";
     const CliResult result = run({"info", wav.string(), missing.string()});
     EXPECT_EQ(result.exitCode, 1);
-    const auto objects = lines(result.out);
+    const auto objects = jsonLines(result.out);
     ASSERT_EQ(objects.size(), 2u);
 
     const nlohmann::json expected = {
@@ -107,7 +81,7 @@ TEST_F(CliTest, InfoPrintsOneJsonObjectPerFile) {
 TEST_F(CliTest, InfoDecodeAddsDecodedFramesAndPeak) {
     const CliResult result = run({"info", "--decode", richWav().string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    const auto objects = lines(result.out);
+    const auto objects = jsonLines(result.out);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]["decodedFrames"], 2);
     EXPECT_EQ(objects[0]["peak"], 0.75);
@@ -119,7 +93,7 @@ TEST_F(CliTest, InfoOnlyReadsWhatDecodeWouldRefuse) {
     EXPECT_EQ(run({"info", odd.string()}).exitCode, 0);
     const CliResult decoded = run({"info", "--decode", odd.string()});
     EXPECT_EQ(decoded.exitCode, 1);
-    EXPECT_EQ(lines(decoded.out).at(0)["message"], "Unsupported WAV bit depth '12'.");
+    EXPECT_EQ(jsonLines(decoded.out).at(0)["message"], "Unsupported WAV bit depth '12'.");
 }
 
 TEST_F(CliTest, DecodeWritesRawLittleEndianFloats) {
@@ -139,7 +113,8 @@ TEST_F(CliTest, FailedDecodeLeavesTheOutputAlone) {
     EXPECT_EQ(readFileBytes(out), (Bytes{1, 2, 3}));
 
     const fs::path wav = richWav();
-    const CliResult unwritable = run({"decode", wav.string(), (folder_ / "no-folder" / "x").string()});
+    const CliResult unwritable =
+        run({"decode", wav.string(), (folder_ / "no-folder" / "x").string()});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("Error writing file: "), std::string::npos);
 
@@ -161,9 +136,11 @@ TEST_F(CliTest, EveryCommandHasHelp) {
 }
 
 TEST_F(CliTest, WrongCommandLinesAreUsageErrors) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"frobnicate"}, {"info"}, {"info", "--bogus", "x.wav"},
-          {"decode", "only-one"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {"frobnicate"},
+                                                      {"info"},
+                                                      {"info", "--bogus", "x.wav"},
+                                                      {"decode", "only-one"}}) {
         const CliResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 2) << (arguments.empty() ? "" : arguments.front());
         EXPECT_TRUE(result.out.empty());

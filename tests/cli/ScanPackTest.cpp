@@ -3,39 +3,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/support/TestFolder.h"
+#include "cli/CliRun.h"
 #include "controller/support/ContentFixtures.h"
 
 namespace cw::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using audio::testing::readFileBytes;
+using namespace cw::cli::testing;
 using audio::testing::runCommand;
 using audio::testing::TestFolder;
 using namespace controller::testing;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string textOf(const fs::path& file) {
-    const auto bytes = readFileBytes(file);
-    return {bytes.begin(), bytes.end()};
-}
 
 class ScanPackTest : public ::testing::Test {
 protected:
@@ -44,16 +31,10 @@ protected:
     // The catalogue and installer live in $XDG_DATA_HOME/Tessarine.
     fs::path dataFolder() const { return folder_ / "xdg" / "Tessarine"; }
 
-    Outcome cli(const std::vector<std::string>& words) const {
-        std::string line = "cd " + audio::testing::quoted(folder_.path()) +
-                           " && XDG_DATA_HOME=" + audio::testing::quoted(folder_ / "xdg") + " " +
-                           audio::testing::quoted(CRATEWRIGHT_CLI);
-        for (const std::string& word : words) line += " " + audio::testing::quoted(word);
-        line += " >" + audio::testing::quoted(folder_ / "out.txt") + " 2>" +
-                audio::testing::quoted(folder_ / "err.txt");
-        const int status = std::system(line.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder_ / "out.txt"),
-                textOf(folder_ / "err.txt")};
+    CliResult cli(const std::vector<std::string>& words) const {
+        return runCli(words, folder_.path(),
+                      "cd " + audio::testing::quoted(folder_.path()) +
+                          " && XDG_DATA_HOME=" + audio::testing::quoted(folder_ / "xdg") + " ");
     }
 
     void sox(const std::string& arguments) const {
@@ -61,12 +42,10 @@ protected:
     }
 
     std::vector<std::string> entryNames(const fs::path& bank) const {
-        const Outcome listed = cli({"list", bank.string()});
+        const CliResult listed = cli({"list", bank.string()});
         EXPECT_EQ(listed.exitCode, 0) << listed.err;
         std::vector<std::string> names;
-        std::istringstream in(listed.out);
-        for (std::string line; std::getline(in, line);)
-            names.push_back(nlohmann::json::parse(line)["name"]);
+        for (const nlohmann::json& entry : jsonLines(listed.out)) names.push_back(entry["name"]);
         return names;
     }
 
@@ -105,7 +84,7 @@ TEST_F(ScanPackTest, ScanPrintsTheItemsAsAJsonArray) {
     writeText(folder_ / "content/Mod/slow.lfo", "12345");
     writeText(folder_ / "content/Mod/.hidden.lfo", "x");
     writeBytes(folder_ / "content/k1.wav", silentWavWithArtist("Ann", 22050));
-    const Outcome scanned =
+    const CliResult scanned =
         cli({"scan", "content/Mod", "content/k1.wav", "content/Mod/.hidden.lfo"});
     ASSERT_EQ(scanned.exitCode, 0) << scanned.err;
     const auto items = nlohmann::json::parse(scanned.out);
@@ -141,7 +120,7 @@ TEST_F(ScanPackTest, ScanRunsTheQuickSyncOnceWithoutPresetExtensions) {
     ::chmod(installer.c_str(), 0755);
     writeBytes(folder_ / "kit.wdrm", preset(R"({"author": "Ann", "description": "Kit"})", ""));
 
-    const Outcome scanned = cli({"scan", "kit.wdrm"});
+    const CliResult scanned = cli({"scan", "kit.wdrm"});
     ASSERT_EQ(scanned.exitCode, 0) << scanned.err;
     const auto items = nlohmann::json::parse(scanned.out);
     ASSERT_EQ(items.size(), 1u);
@@ -151,7 +130,7 @@ TEST_F(ScanPackTest, ScanRunsTheQuickSyncOnceWithoutPresetExtensions) {
 }
 
 TEST_F(ScanPackTest, ScanOfAMissingPathFails) {
-    const Outcome scanned = cli({"scan", "nowhere"});
+    const CliResult scanned = cli({"scan", "nowhere"});
     EXPECT_EQ(scanned.exitCode, 1);
     EXPECT_THAT(scanned.err, HasSubstr("no such file or folder: nowhere"));
     EXPECT_EQ(cli({"scan"}).exitCode, 2);
@@ -159,13 +138,13 @@ TEST_F(ScanPackTest, ScanOfAMissingPathFails) {
 
 TEST_F(ScanPackTest, PackedMixedFolderListsExtractsAndHoldsValidFlac) {
     makeMixedContent();
-    const Outcome packed =
+    const CliResult packed =
         cli({"pack", "-o", "out/my.bank", "--name", "My Bank 2", "--author", "Jöhn Doe",
              "--description", "Mixed/various", "--image", "header.png", "--save-project",
              "my.cratewrightproject", "content"});
     ASSERT_EQ(packed.exitCode, 1) << "the output folder does not exist yet";
     fs::create_directories(folder_ / "out");
-    const Outcome repacked =
+    const CliResult repacked =
         cli({"pack", "-o", "out/my.bank", "--name", "My Bank 2", "--author", "Jöhn Doe",
              "--description", "Mixed/various", "--image", "header.png", "--save-project",
              "my.cratewrightproject", "content"});
@@ -190,8 +169,8 @@ TEST_F(ScanPackTest, PackedMixedFolderListsExtractsAndHoldsValidFlac) {
                     "samples/Pads/warm.flac", "wavetables/Tables/saw.flac"));
 
     const fs::path extracted = folder_ / "extracted";
-    const Outcome extractedOutcome = cli({"extract", "out/my.bank", extracted.string()});
-    ASSERT_EQ(extractedOutcome.exitCode, 0) << extractedOutcome.err;
+    const CliResult extractedCliResult = cli({"extract", "out/my.bank", extracted.string()});
+    ASSERT_EQ(extractedCliResult.exitCode, 0) << extractedCliResult.err;
     for (const auto& entry : fs::recursive_directory_iterator(extracted)) {
         if (entry.path().extension() == ".flac") {
             EXPECT_TRUE(runCommand("flac -t -s " + audio::testing::quoted(entry.path())))
@@ -205,7 +184,7 @@ TEST_F(ScanPackTest, PackedMixedFolderListsExtractsAndHoldsValidFlac) {
     EXPECT_THAT(textOf(extracted / "glintfield/Presets/lead.glintfield"), HasSubstr("GLINTBODY"));
 
     // The saved project makes the same bank again.
-    const Outcome fromProject =
+    const CliResult fromProject =
         cli({"pack", "-o", "again.bank", "--project", "my.cratewrightproject"});
     ASSERT_EQ(fromProject.exitCode, 0) << fromProject.err;
     EXPECT_EQ(entryNames(folder_ / "again.bank"), names);
@@ -219,7 +198,7 @@ TEST_F(ScanPackTest, FailedPackLeavesAnExistingBankUntouched) {
     const std::string bank = textOf(folder_ / "my.bank");
     fs::remove(folder_ / "content/slow.lfo");
 
-    const Outcome failed = cli({"pack", "-o", "my.bank", "--project", "p.cratewrightproject"});
+    const CliResult failed = cli({"pack", "-o", "my.bank", "--project", "p.cratewrightproject"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, "cratewright-cli pack: Error when creating bank: Error reading file: " +
                               (folder_ / "content/slow.lfo").string() + "\n");
@@ -240,7 +219,7 @@ TEST_F(ScanPackTest, PackReportsBadInputWithoutWritingABank) {
          "Error when adding files: No such file or folder: missing"},
     };
     for (const auto& [words, message] : cases) {
-        const Outcome outcome = cli(words);
+        const CliResult outcome = cli(words);
         EXPECT_EQ(outcome.exitCode, 1) << message;
         EXPECT_EQ(outcome.err, "cratewright-cli pack: " + message + "\n");
     }
