@@ -48,45 +48,26 @@ std::string DecodeCommand::help() const {
            "Decodes the sample file FILE (WAV, AIFF, AIFC, FLAC or wavetable) and writes its\n"
            "samples to OUT as raw interleaved 32-bit float little-endian, frame by frame.\n"
            "OUT is replaced only when decoding and writing succeed.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help  show this help\n"
-           "\n"
-           "Exit status: 0 on success, 1 when FILE cannot be decoded or OUT cannot be written,\n"
-           "2 for a wrong command line.\n";
+           "\n" +
+           optionsAndExitStatus(
+               "0 on success, 1 when FILE cannot be decoded or OUT cannot be written,\n"
+               "2 for a wrong command line.\n");
 }
 
-int DecodeCommand::run(std::span<const std::string> arguments, std::ostream& out,
-                       std::ostream& err) const {
-    const Arguments split = splitArguments(arguments);
-    if (split.help) {
-        out << help();
-        return kSuccess;
-    }
-    if (!split.options.empty()) {
-        return usageError(err, "unknown option '" + split.options.front() + "'");
-    }
-    const std::vector<std::string>& operands = split.operands;
-    if (operands.size() != 2) return usageError(err, "expected FILE and OUT");
-    const std::filesystem::path input = operands[0];
-    const std::filesystem::path output = operands[1];
-    if (sameFile(input, output)) return usageError(err, "OUT must not be FILE itself");
+std::string DecodeCommand::operandProblem(const std::vector<std::string>& operands) const {
+    return sameFile(operands[0], operands[1]) ? "OUT must not be FILE itself" : "";
+}
 
+int DecodeCommand::runWith(const std::vector<std::string>& operands, std::ostream&) const {
+    const std::filesystem::path input = operands[0];
     audio::SampleLoader loader(input);
     loader.runToCompletion();
     if (loader.status() != tasks::TaskStatus::Done) {
         const std::string message = base::toUtf8(loader.message());
-        err << "cratewright-cli decode: " << input.string() << ": "
-            << (message.empty() ? "no audio could be decoded" : message) << "\n";
-        return kFailure;
+        throw std::runtime_error(input.string() + ": " +
+                                 (message.empty() ? "no audio could be decoded" : message));
     }
-    try {
-        const auto bytes = littleEndianBytes(loader.buffer().samples());
-        writeOutput(output, bytes);
-    } catch (const std::exception& e) {
-        err << "cratewright-cli decode: " << e.what() << "\n";
-        return kFailure;
-    }
+    writeOutput(operands[1], littleEndianBytes(loader.buffer().samples()));
     return kSuccess;
 }
 

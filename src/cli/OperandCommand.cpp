@@ -22,6 +22,9 @@ int OperandCommand::run(std::span<const std::string> arguments, std::ostream& ou
         }
         return usageError(err, expected);
     }
+    if (const std::string problem = operandProblem(split.operands); !problem.empty()) {
+        return usageError(err, problem);
+    }
     try {
         return runWith(split.operands, out);
     } catch (const std::exception& e) {
