@@ -9,6 +9,7 @@
 
 #include "base/Diagnostics.h"
 #include "base/Process.h"
+#include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
 
 using namespace cw::base;
@@ -85,8 +86,8 @@ TEST(Process, ChildThatFailsAtOnceStillEnded) {
 
 TEST(Process, ArgumentsReachTheChildUnchanged) {
     CollectDiagnostics diagnostics;
-    auto out =
-        std::filesystem::temp_directory_path() / ("cw-process-args-" + std::to_string(getpid()));
+    const cw::testing::TemporaryFolder folder;
+    const auto out = folder / "arguments";
     // No shell interprets the arguments: quotes, spaces and "$" arrive as given.
     auto process = launchProcess("/bin/sh", {u"-c", u"printf '%s|' \"$@\" > \"$0\"",
                                              toUtf16(out.string()), u"a \"b\"", u"$HOME;x", u""});
@@ -94,7 +95,6 @@ TEST(Process, ArgumentsReachTheChildUnchanged) {
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "a \"b\"|$HOME;x||");
-    std::filesystem::remove(out);
 }
 
 TEST(Process, MissingProgramFailsWithTheSystemText) {

@@ -1,12 +1,10 @@
-#include "graphics/Image.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include <unistd.h>
-
+#include "base/TemporaryFolder.h"
+#include "graphics/Image.h"
 #include "graphics/ImageFixtures.h"
 
 using namespace cw::graphics;
@@ -16,8 +14,7 @@ namespace {
 // 3x2 pixels covering opaque, half transparent and fully transparent.
 Image sampleImage() {
     std::vector<std::uint8_t> rgba = {
-        255, 0,   0,   255,  0,   128, 0,  128,  0, 0, 0, 0,
-        10,  20,  30,  40,   0,   0,   255, 255, 1, 1, 1, 1,
+        255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 10, 20, 30, 40, 0, 0, 255, 255, 1, 1, 1, 1,
     };
     return Image::fromPixels(3, 2, rgba);
 }
@@ -103,13 +100,15 @@ TEST(Image, JpegIsTurnedUprightByItsExifOrientation) {
         {7, false, 2, 3, 1, 2}, {8, false, 2, 3, 0, 2}, {9, false, 3, 2, 0, 0},
     };
     for (const auto& c : cases) {
-        const Image image = Image::decode(test::encodeJpeg(3, 2, rgb, 100, c.orientation, c.bigEndian));
+        const Image image =
+            Image::decode(test::encodeJpeg(3, 2, rgb, 100, c.orientation, c.bigEndian));
         ASSERT_EQ(image.width(), c.width) << c.orientation;
         ASSERT_EQ(image.height(), c.height) << c.orientation;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 const bool red = x == c.redX && y == c.redY;
-                EXPECT_EQ(redOf(image.pixelAt(x, y)) > 128, red) << c.orientation << " " << x << "," << y;
+                EXPECT_EQ(redOf(image.pixelAt(x, y)) > 128, red)
+                    << c.orientation << " " << x << "," << y;
             }
     }
 }
@@ -153,9 +152,8 @@ TEST(Image, FromPixelsRejectsMismatchedSizes) {
 }
 
 TEST(Image, LoadsFromFileAndToleratesBadPaths) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("cw-image-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const cw::testing::TemporaryFolder folder;
+    const std::filesystem::path& dir = folder.path();
     const auto png = sampleImage().encodePng();
     {
         std::ofstream out(dir / "a.png", std::ios::binary);
@@ -169,5 +167,4 @@ TEST(Image, LoadsFromFileAndToleratesBadPaths) {
     EXPECT_TRUE(Image::load(dir / "notes.png").empty());
     EXPECT_TRUE(Image::load(dir / "missing.png").empty());
     EXPECT_TRUE(Image::load(dir).empty());
-    std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,11 @@
-#include "platform/headless/HeadlessWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "PixelAssertions.h"
+#include "base/TemporaryFolder.h"
 #include "graphics/Image.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "ui/core/UIRoot.h"
 #include "ui/style/ColorScheme.h"
 
@@ -22,7 +22,9 @@ using testing::near;
 
 // Black at alpha 0x20 over an opaque colour.
 Color shadowed(Color c) {
-    auto channel = [&](int shift) { return uint32_t(((c >> shift) & 0xFF) * (255 - 0x20) / 255.0 + 0.5); };
+    auto channel = [&](int shift) {
+        return uint32_t(((c >> shift) & 0xFF) * (255 - 0x20) / 255.0 + 0.5);
+    };
     return 0xFF000000 | channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
@@ -68,10 +70,10 @@ TEST_F(HeadlessWindowTest, PaintsBackgroundRoundedBorderAndShadow) {
 
     EXPECT_EQ(window->pixelAt(5, 5), kWindow);
     EXPECT_EQ(window->pixelAt(70, 50), kPanel);
-    EXPECT_EQ(window->pixelAt(70, 20), kBorder);    // top edge
-    EXPECT_EQ(window->pixelAt(20, 50), kBorder);    // left edge
-    EXPECT_EQ(window->pixelAt(21, 21), kWindow);    // cut off by the rounded corner
-    EXPECT_NE(window->pixelAt(23, 23), kWindow);    // the rounded border passes here
+    EXPECT_EQ(window->pixelAt(70, 20), kBorder);  // top edge
+    EXPECT_EQ(window->pixelAt(20, 50), kBorder);  // left edge
+    EXPECT_EQ(window->pixelAt(21, 21), kWindow);  // cut off by the rounded corner
+    EXPECT_NE(window->pixelAt(23, 23), kWindow);  // the rounded border passes here
     EXPECT_TRUE(near(window->pixelAt(123, 50), shadowed(kWindow)));
     EXPECT_TRUE(near(window->pixelAt(70, 84), shadowed(kWindow)));
     EXPECT_EQ(window->pixelAt(123, 23), kWindow);  // the shadow is offset down and right
@@ -145,8 +147,7 @@ TEST_F(HeadlessWindowTest, CachedRenderingLooksLikeDirectPainting) {
 TEST_F(HeadlessWindowTest, WritesThePixelsAsPng) {
     addPanel(20, 20, 50, 50, kPanel);
     window->repaint();
-    const auto folder = std::filesystem::temp_directory_path() / "cw_headless_png";
-    std::filesystem::create_directories(folder);
+    const cw::testing::TemporaryFolder folder;
     const auto file = folder / "tree.png";
     ASSERT_TRUE(window->writePng(file));
     const auto image = graphics::Image::load(file);
@@ -155,7 +156,6 @@ TEST_F(HeadlessWindowTest, WritesThePixelsAsPng) {
     EXPECT_EQ(image.pixelAt(30, 30), kPanel);
     EXPECT_FALSE(window->writePng(folder / "missing" / "tree.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "audio/support/TestFolder.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,19 +9,8 @@
 
 namespace cw::audio::testing {
 
-TestFolder::TestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cw-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TestFolder::~TestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::filesystem::path TestFolder::write(const std::string& name, const Bytes& bytes) const {
-    const auto file = path_ / name;
+    const auto file = path() / name;
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) throw std::runtime_error("could not write " + file.string());
@@ -42,13 +30,17 @@ std::vector<float> readRawFloats(const std::filesystem::path& path) {
     return floats;
 }
 
-bool runCommand(const std::string& commandLine) { return std::system(commandLine.c_str()) == 0; }
+bool runCommand(const std::string& commandLine) {
+    return std::system(commandLine.c_str()) == 0;
+}
 
 std::string quoted(const std::filesystem::path& path) {
     std::string result = "'";
     for (char c : path.string()) {
-        if (c == '\'') result += "'\\''";
-        else result += c;
+        if (c == '\'')
+            result += "'\\''";
+        else
+            result += c;
     }
     return result + "'";
 }

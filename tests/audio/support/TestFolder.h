@@ -5,24 +5,15 @@
 #include <vector>
 
 #include "audio/support/ByteWriter.h"
+#include "base/TemporaryFolder.h"
 
 namespace cw::audio::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TestFolder {
+// A temporary folder that also writes files of bytes.
+class TestFolder : public cw::testing::TemporaryFolder {
 public:
-    TestFolder();
-    ~TestFolder();
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
     // Writes `bytes` to a file in the folder and returns its path.
     std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::filesystem::path path_;
 };
 
 Bytes readFileBytes(const std::filesystem::path& path);

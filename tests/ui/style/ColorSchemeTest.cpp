@@ -1,9 +1,9 @@
-#include "ui/style/ColorScheme.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "base/TemporaryFolder.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Styles.h"
 
 namespace cw::ui {
@@ -14,7 +14,7 @@ struct ParseCase {
     std::optional<graphics::Color> expected;
 };
 
-class SchemeValueTest : public testing::TestWithParam<ParseCase> {};
+class SchemeValueTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(SchemeValueTest, ParsesLikeTheSchemeFile) {
     EXPECT_EQ(parseSchemeColor(GetParam().text), GetParam().expected) << GetParam().text;
@@ -22,16 +22,16 @@ TEST_P(SchemeValueTest, ParsesLikeTheSchemeFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SchemeValueTest,
-    testing::Values(ParseCase{"ff0000", 0xFFFF0000}, ParseCase{"0x00ff00", 0xFF00FF00},
-                    ParseCase{"  1c2026", 0xFF1C2026}, ParseCase{"abcdefzz", 0xFFABCDEF},
-                    ParseCase{"7fff0000", 0xFFFF0000},  // the alpha byte is forced
-                    ParseCase{"80ff0000", std::nullopt},  // above the signed 32-bit range
-                    ParseCase{"#ff0000", std::nullopt}, ParseCase{"zz", std::nullopt},
-                    ParseCase{"hsl 0 0 1", 0xFFFFFFFF}, ParseCase{"hsl 0 0 0", 0xFF000000},
-                    ParseCase{"hsl 0  0   1  ", 0xFFFFFFFF}, ParseCase{"hsl 0 0", std::nullopt},
-                    ParseCase{"hsl 0 0 1 1", std::nullopt}, ParseCase{"hsl a 0 1", std::nullopt},
-                    ParseCase{"hsl 2 1 0.2126", 0xFFFF0000},  // pure red at red's luminance
-                    ParseCase{"HSL 0 0 1", std::nullopt}));
+    ::testing::Values(ParseCase{"ff0000", 0xFFFF0000}, ParseCase{"0x00ff00", 0xFF00FF00},
+                      ParseCase{"  1c2026", 0xFF1C2026}, ParseCase{"abcdefzz", 0xFFABCDEF},
+                      ParseCase{"7fff0000", 0xFFFF0000},    // the alpha byte is forced
+                      ParseCase{"80ff0000", std::nullopt},  // above the signed 32-bit range
+                      ParseCase{"#ff0000", std::nullopt}, ParseCase{"zz", std::nullopt},
+                      ParseCase{"hsl 0 0 1", 0xFFFFFFFF}, ParseCase{"hsl 0 0 0", 0xFF000000},
+                      ParseCase{"hsl 0  0   1  ", 0xFFFFFFFF}, ParseCase{"hsl 0 0", std::nullopt},
+                      ParseCase{"hsl 0 0 1 1", std::nullopt}, ParseCase{"hsl a 0 1", std::nullopt},
+                      ParseCase{"hsl 2 1 0.2126", 0xFFFF0000},  // pure red at red's luminance
+                      ParseCase{"HSL 0 0 1", std::nullopt}));
 
 TEST(LumaPreservingHsl, KeepsTheRequestedLuminance) {
     // Pure green has luminance 0.7152: asking for it gives full green, asking for more blends
@@ -47,11 +47,26 @@ TEST(LumaPreservingHsl, KeepsTheRequestedLuminance) {
 
 TEST(DisabledColorMatrix, TintsLuminanceAndAddsHalfTheBackground) {
     const auto m = disabledColorMatrix(0xFF888888, 0xFF4E4C4A);
-    const float expected[20] = {
-        136 * 0.2126f / 256, 136 * 0.7152f / 256, 136 * 0.0722f / 256, 0x4E / 512.0f, 0,
-        136 * 0.2126f / 256, 136 * 0.7152f / 256, 136 * 0.0722f / 256, 0x4C / 512.0f, 0,
-        136 * 0.2126f / 256, 136 * 0.7152f / 256, 136 * 0.0722f / 256, 0x4A / 512.0f, 0,
-        0, 0, 0, 1, 0};
+    const float expected[20] = {136 * 0.2126f / 256,
+                                136 * 0.7152f / 256,
+                                136 * 0.0722f / 256,
+                                0x4E / 512.0f,
+                                0,
+                                136 * 0.2126f / 256,
+                                136 * 0.7152f / 256,
+                                136 * 0.0722f / 256,
+                                0x4C / 512.0f,
+                                0,
+                                136 * 0.2126f / 256,
+                                136 * 0.7152f / 256,
+                                136 * 0.0722f / 256,
+                                0x4A / 512.0f,
+                                0,
+                                0,
+                                0,
+                                0,
+                                1,
+                                0};
     for (int i = 0; i < 20; ++i) EXPECT_FLOAT_EQ(m.values[size_t(i)], expected[i]) << i;
     // The documented coefficients for a tint of 1.
     const auto unit = disabledColorMatrix(0xFF010101, 0xFF010101);
@@ -61,25 +76,20 @@ TEST(DisabledColorMatrix, TintsLuminanceAndAddsHalfTheBackground) {
     EXPECT_FLOAT_EQ(unit.values[3], 0.001953125f);
 }
 
-class ColorSchemeFileTest : public testing::Test {
+class ColorSchemeFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("cw_scheme_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     void write(const std::string& text) { std::ofstream(folder_ / "colors.conf") << text; }
 
-    std::filesystem::path folder_;
+    cw::testing::TemporaryFolder temporary_;
+    const std::filesystem::path folder_ = temporary_.path();
     ColorScheme scheme_;
 };
 
 TEST_F(ColorSchemeFileTest, MissingFileKeepsDefaults) {
     scheme_.load(folder_);
     for (int i = 0; i < ColorScheme::Count; ++i)
-        EXPECT_EQ(scheme_.color(ColorScheme::Name(i)), ColorScheme::builtInColor(ColorScheme::Name(i)));
+        EXPECT_EQ(scheme_.color(ColorScheme::Name(i)),
+                  ColorScheme::builtInColor(ColorScheme::Name(i)));
     EXPECT_EQ(ColorScheme::key(ColorScheme::DisabledTint), "disabled_tint");
 }
 
