@@ -2,7 +2,6 @@
 // in bytes of source per second, beside reading the same file into memory and nothing else.
 // The files are made once with sox and flac in a temporary folder.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,32 +11,23 @@
 #include <vector>
 
 #include "audio/SampleLoader.h"
+#include "base/TemporaryFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct BenchFiles {
-    fs::path folder;
-    fs::path wav;
-    fs::path aiff;
-    fs::path flac;
+    cw::testing::TemporaryFolder folder;
+    fs::path wav = folder / "source.wav";
+    fs::path aiff = folder / "source.aiff";
+    fs::path flac = folder / "source.flac";
 
     BenchFiles() {
-        std::string pattern = (fs::temp_directory_path() / "cw-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-        wav = folder / "source.wav";
-        aiff = folder / "source.aiff";
-        flac = folder / "source.flac";
         run("sox -V1 -D -n -r 44100 -c 2 -b 24 '" + wav.string() +
             "' synth 60 pinknoise pinknoise vol 0.5");
         run("sox -V1 -D '" + wav.string() + "' '" + aiff.string() + "'");
         run("flac -s -f -o '" + flac.string() + "' '" + wav.string() + "' 2>/dev/null");
-    }
-    ~BenchFiles() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     static void run(const std::string& command) {
@@ -52,13 +42,18 @@ const BenchFiles& files() {
 
 const fs::path& fileFor(int format) {
     switch (format) {
-        case 0: return files().wav;
-        case 1: return files().aiff;
-        default: return files().flac;
+        case 0:
+            return files().wav;
+        case 1:
+            return files().aiff;
+        default:
+            return files().flac;
     }
 }
 
-const char* nameOf(int format) { return format == 0 ? "wav" : format == 1 ? "aiff" : "flac"; }
+const char* nameOf(int format) {
+    return format == 0 ? "wav" : format == 1 ? "aiff" : "flac";
+}
 
 void BM_Decode(benchmark::State& state) {
     const fs::path& path = fileFor(int(state.range(0)));

@@ -1,7 +1,6 @@
 // Adding a folder of small WAV files (bench_controller): classification and description read
 // each file's header twice; everything else should grow in step with the number of files.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TemporaryFolder.h"
 #include "controller/CratewrightController.h"
 #include "model/CratewrightModel.h"
 
@@ -51,9 +51,7 @@ std::string smallWav() {
 // plug-in catalogue beside it; made once per count and removed at exit.
 class Content {
 public:
-    explicit Content(int count)
-        : root_(fs::temp_directory_path() /
-                ("cw-bench-controller-" + std::to_string(getpid()) + "-" + std::to_string(count))) {
+    explicit Content(int count) {
         fs::create_directories(dataFolder());
         std::ofstream(dataFolder() / "index.json")
             << R"({"plugins": [{"id": "g", "fileName": "G", "displayName": "Glintfield",)"
@@ -66,16 +64,12 @@ public:
                 << wav;
         }
     }
-    ~Content() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
 
     fs::path dataFolder() const { return root_ / "data"; }
     fs::path samples() const { return root_ / "samples"; }
 
 private:
-    fs::path root_;
+    cw::testing::TemporaryFolder root_;
 };
 
 const Content& content(int count) {
