@@ -1,20 +1,19 @@
 // Writes seed files for fuzz_sample_loader into the folder given: the structures the sample
 // reader tests build (WAV, AIFF/AIFC, wavetable, with ID3, smpl, vQxS and extra chunks).
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "audio/SampleMetaData.h"
 #include "audio/support/ChunkWriter.h"
+#include "audio/support/TestFolder.h"
 
 using namespace cw::audio::testing;
 
 namespace {
 
 void save(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
-    std::ofstream out(folder / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    writeFileBytes(folder / name, bytes);
 }
 
 Bytes samples(std::size_t count, bool bigEndian) {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "base/Diagnostics.h"
@@ -92,9 +91,7 @@ TEST(Process, ArgumentsReachTheChildUnchanged) {
     auto process = launchProcess("/bin/sh", {u"-c", u"printf '%s|' \"$@\" > \"$0\"",
                                              toUtf16(out.string()), u"a \"b\"", u"$HOME;x", u""});
     ASSERT_EQ(waitWhileRunning(*process), ProcessStatus::ended);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "a \"b\"|$HOME;x||");
+    EXPECT_EQ(cw::testing::readFile(out), "a \"b\"|$HOME;x||");
 }
 
 TEST(Process, MissingProgramFailsWithTheSystemText) {

@@ -1,6 +1,5 @@
 #include "audio/support/TestFolder.h"
 
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -11,10 +10,14 @@ namespace cw::audio::testing {
 
 std::filesystem::path TestFolder::write(const std::string& name, const Bytes& bytes) const {
     const auto file = path() / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("could not write " + file.string());
+    writeFileBytes(file, bytes);
     return file;
+}
+
+void writeFileBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) throw std::runtime_error("could not write " + path.string());
 }
 
 Bytes readFileBytes(const std::filesystem::path& path) {

@@ -17,6 +17,7 @@ public:
 };
 
 Bytes readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 // A file of raw little-endian 32-bit floats.
 std::vector<float> readRawFloats(const std::filesystem::path& path);
 // Runs a shell command line; true when it exited with status 0.

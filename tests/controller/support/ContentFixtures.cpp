@@ -1,9 +1,7 @@
 #include "controller/support/ContentFixtures.h"
 
-#include <fstream>
-#include <stdexcept>
-
 #include "audio/support/ChunkWriter.h"
+#include "audio/support/TestFolder.h"
 #include "graphics/Image.h"
 
 namespace cw::controller::testing {
@@ -29,9 +27,7 @@ void writeStandardCatalogue(const fs::path& dataFolder) {
 
 void writeBytes(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("could not write " + path.string());
+    audio::testing::writeFileBytes(path, bytes);
 }
 
 void writeText(const fs::path& path, std::string_view text) {
