@@ -54,6 +54,9 @@ Logger& Logger::instance() {
 void Logger::setFilePath(std::filesystem::path path) {
     std::lock_guard lock(outputMutex_);
     filePath_ = std::move(path);
+    // The next line opens the new file, with the size rule, even when lines were written before.
+    if (file_.is_open()) file_.close();
+    fileOpened_ = false;
 }
 
 void Logger::setLevel(int32_t level) {

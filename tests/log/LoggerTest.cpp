@@ -125,6 +125,20 @@ TEST_F(LoggerFile, UnwritableFileLosesLinesButNeverThrows) {
     EXPECT_NE(err.find(":WARN] still lost\n"), std::string::npos);
 }
 
+TEST_F(LoggerFile, FileSetAfterTheFirstLinesReceivesTheLaterOnes) {
+    Logger early;
+    early.information(u"before any file");
+    early.setFilePath(file);
+    early.information(u"into the file");
+    const std::filesystem::path other = folder.path() / "other.log";
+    early.setFilePath(other);
+    early.information(u"into the other file");
+    EXPECT_EQ(readFile(file).find("before any file"), std::string::npos);
+    EXPECT_NE(readFile(file).find(":INFO] into the file\n"), std::string::npos);
+    EXPECT_EQ(readFile(file).find("into the other file"), std::string::npos);
+    EXPECT_NE(readFile(other).find(":INFO] into the other file\n"), std::string::npos);
+}
+
 TEST(Log, BaseDiagnosticsReachTheProcessLogger) {
     std::vector<std::u16string> seen;
     cw::base::ScopedConnection connection =
