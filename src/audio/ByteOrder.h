@@ -10,12 +10,11 @@ namespace cw::audio {
 // Loads and stores of fixed-size values in a given byte order, safe for unaligned bytes.
 
 template <typename T>
-T loadLittleEndian(const std::uint8_t* bytes) {
+T loadInOrder(const std::uint8_t* bytes, std::endian order) {
     static_assert(std::is_trivially_copyable_v<T>);
     std::uint8_t ordered[sizeof(T)];
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-        ordered[i] = std::endian::native == std::endian::little ? bytes[i]
-                                                                : bytes[sizeof(T) - 1 - i];
+        ordered[i] = std::endian::native == order ? bytes[i] : bytes[sizeof(T) - 1 - i];
     }
     T value;
     std::memcpy(&value, ordered, sizeof(T));
@@ -23,15 +22,13 @@ T loadLittleEndian(const std::uint8_t* bytes) {
 }
 
 template <typename T>
+T loadLittleEndian(const std::uint8_t* bytes) {
+    return loadInOrder<T>(bytes, std::endian::little);
+}
+
+template <typename T>
 T loadBigEndian(const std::uint8_t* bytes) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    std::uint8_t ordered[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        ordered[i] = std::endian::native == std::endian::big ? bytes[i] : bytes[sizeof(T) - 1 - i];
-    }
-    T value;
-    std::memcpy(&value, ordered, sizeof(T));
-    return value;
+    return loadInOrder<T>(bytes, std::endian::big);
 }
 
 template <typename T>
