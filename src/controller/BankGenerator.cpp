@@ -78,6 +78,13 @@ std::string stampedPreset(const model::ContentItem& item) {
     return out.str();
 }
 
+// The header image as a PNG file; a bank is never written with an empty background entry.
+std::vector<std::uint8_t> headerPng(const model::CratewrightModel& model) {
+    std::vector<std::uint8_t> png = model.headerImage().encodePng();
+    if (png.empty()) throw std::runtime_error("Error encoding the header image as PNG");
+    return png;
+}
+
 std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
     audio::SampleLoader loader(item.srcPath());
     loader.runToCompletion();
@@ -156,7 +163,7 @@ void BankGenerator::generate(const fs::path& path) const {
         }
 
         writer.writeEntry(index, indexJson(model_));
-        if (hasHeader) writer.writeEntry(header, model_.headerImage().encodePng());
+        if (hasHeader) writer.writeEntry(header, headerPng(model_));
         for (std::size_t i = 0; i < model_.items().size(); ++i) {
             const model::ContentItem& item = *model_.items()[i];
             const ContentType& type = contentTypes_.categoryFor(item.category());
