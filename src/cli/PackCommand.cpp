@@ -4,9 +4,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "base/ProgramFile.h"
 #include "base/TextConversion.h"
 #include "cli/ContentPaths.h"
+#include "cli/ProgramController.h"
 #include "controller/CratewrightController.h"
 
 namespace cw::cli {
@@ -100,8 +100,8 @@ void checkExists(const fs::path& path, const std::string& argument) {
 }
 
 size_t pack(const PackOptions& options) {
-    controller::CratewrightController controller(base::programFile().parent_path(),
-                                                 model::CratewrightModel::create());
+    const auto programController = makeProgramController();
+    controller::CratewrightController& controller = *programController;
     model::CratewrightModel& model = controller.model();
 
     if (const auto project = options.value("--project")) {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/ProgramFile.h"
 #include "base/TextConversion.h"
 #include "cli/ContentPaths.h"
+#include "cli/ProgramController.h"
 #include "controller/CratewrightController.h"
 
 namespace cw::cli {
@@ -70,8 +70,8 @@ int ScanCommand::run(std::span<const std::string> arguments, std::ostream& out,
         }
     }
 
-    controller::CratewrightController controller(base::programFile().parent_path(),
-                                                 model::CratewrightModel::create());
+    const auto programController = makeProgramController();
+    controller::CratewrightController& controller = *programController;
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (const auto& path : paths) {
         for (const auto& item : controller.itemsFor(path))

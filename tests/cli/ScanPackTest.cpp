@@ -127,6 +127,9 @@ TEST_F(ScanPackTest, ScanRunsTheQuickSyncOnceWithoutPresetExtensions) {
     EXPECT_EQ(items[0]["displayName"], "Wdrm Preset");
     EXPECT_EQ(items[0]["author"], "Ann");
     EXPECT_EQ(textOf(folder_ / "runs"), "run\n");
+    // The run is on record in the program's log in the shared data folder.
+    EXPECT_THAT(textOf(dataFolder() / "Cratewright.log"),
+                HasSubstr(":INFO] Running installer quick sync\n"));
 }
 
 TEST_F(ScanPackTest, ScanOfAMissingPathFails) {
