@@ -73,7 +73,9 @@ std::int32_t SampleLoader::wavetableFrameSize() const {
             if (size > 0 && size <= INT32_MAX) return std::int32_t(size);
         }
     }
-    if (contents_.buffer.frames() == kWavetableFrames && contents_.buffer.channels() == 1) {
+    // The declared frame count, so a header-only read answers the same as a full decode.
+    const SampleInfo& info = contents_.information;
+    if (info.frames == kWavetableFrames && info.channels == 1) {
         return kDefaultWavetableFrameSize;
     }
     return 0;

@@ -11,7 +11,11 @@
 namespace cw::catalogue {
 
 void runQuickSync() {
-    runQuickSync(knownFolders().dataFolder / "Tessarine Installer");
+    runQuickSync(installerPath(knownFolders().dataFolder));
+}
+
+std::filesystem::path installerPath(const std::filesystem::path& dataFolder) {
+    return dataFolder / "Tessarine Installer";
 }
 
 void runQuickSync(const std::filesystem::path& installer, std::stop_token stop) {

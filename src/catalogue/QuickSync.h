@@ -10,6 +10,9 @@ namespace cw::catalogue {
 // logged as a warning; the caller carries on in every case.
 void runQuickSync();
 
+// Where the installer lives: "Tessarine Installer" in dataFolder.
+std::filesystem::path installerPath(const std::filesystem::path& dataFolder);
+
 // The same with a given installer; a stop request ends the wait early.
 void runQuickSync(const std::filesystem::path& installer, std::stop_token stop = {});
 

@@ -41,14 +41,6 @@ std::unique_ptr<audio::SampleLoader> readSampleInformation(const fs::path& path)
     return loader;
 }
 
-// The loader knows the frame count of a header-only read from its information, not its
-// (empty) buffer, so the default size of a plain mono table is decided here too.
-std::int32_t wavetableFrameSize(const audio::SampleLoader& loader) {
-    if (const std::int32_t size = loader.wavetableFrameSize(); size > 0) return size;
-    const audio::SampleInfo& info = loader.information();
-    return info.frames == 524288 && info.channels == 1 ? 2048 : 0;
-}
-
 std::u16string channelsText(std::int32_t channels) {
     if (channels == 1) return u"Mono";
     if (channels == 2) return u"Stereo";
@@ -139,7 +131,7 @@ CratewrightController::CratewrightController(fs::path exeFolder,
     updateAutoId();
 
     contentTypes_ = ContentTypeTable::fromCatalogue(
-        dataFolder, [&] { catalogue::runQuickSync(dataFolder / "Tessarine Installer"); });
+        dataFolder, [&] { catalogue::runQuickSync(catalogue::installerPath(dataFolder)); });
 }
 
 const ContentType* CratewrightController::contentTypeFor(const fs::path& path) const {
@@ -151,7 +143,7 @@ const ContentType* CratewrightController::contentTypeFor(const fs::path& path) c
     if (ContentTypeTable::isAudioExtension(extension)) {
         const auto loader = readSampleInformation(path);
         if (loader->status() != tasks::TaskStatus::Done) return nullptr;
-        return wavetableFrameSize(*loader) > 0 ? &contentTypes_.wavetable()
+        return loader->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
                                                : &contentTypes_.sample();
     }
     return contentTypes_.typeForExtension(extension);
@@ -191,7 +183,7 @@ void CratewrightController::describeItem(model::ContentItem& item) const {
         item.author().setValue(loader->artist());
         const audio::SampleInfo& info = loader->information();
         item.description().setValue(&type == &contentTypes_.wavetable()
-                                        ? wavetableDescription(info, wavetableFrameSize(*loader))
+                                        ? wavetableDescription(info, loader->wavetableFrameSize())
                                         : sampleDescription(info));
         return;
     }

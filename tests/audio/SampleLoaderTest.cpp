@@ -121,10 +121,13 @@ TEST(SampleLoaderTest, WavetableFrameSize) {
         {"ColumnsChunkWithoutMarker", withColumns({0, 0}, 1, "1024"), 0},
         {"ShortMono", smallWav(), 0},
     };
+    // A header-only read answers as a full decode does.
     for (const Case& c : cases) {
-        const auto loader = loadBytes(c.file);
-        ASSERT_EQ(loader->status(), TaskStatus::Done) << c.name;
-        EXPECT_EQ(loader->wavetableFrameSize(), c.frameSize) << c.name;
+        for (const bool infoOnly : {false, true}) {
+            const auto loader = loadBytes(c.file, infoOnly);
+            ASSERT_EQ(loader->status(), TaskStatus::Done) << c.name;
+            EXPECT_EQ(loader->wavetableFrameSize(), c.frameSize) << c.name << " " << infoOnly;
+        }
     }
 }
 
