@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "base/ReplacementFile.h"
 
 namespace {
 
@@ -100,16 +103,12 @@ int main(int argc, char** argv) {
         std::cerr << "cw-embed: two files named " << same->name << "\n";
         return 1;
     }
-    // Written beside the target first, so a failed run never leaves half a file.
-    const std::filesystem::path temporary = target.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << generate(entries);
-        if (!out.flush()) {
-            std::cerr << "cw-embed: cannot write " << temporary << "\n";
-            return 1;
-        }
+    // A failed run never leaves half a file.
+    const std::string text = generate(entries);
+    cw::base::ReplacementFile file(target);
+    if (!file.created() || !file.write(std::as_bytes(std::span(text))) || !file.commit()) {
+        std::cerr << "cw-embed: cannot write " << target << ": " << file.error().message() << "\n";
+        return 1;
     }
-    std::filesystem::rename(temporary, target);
     return 0;
 }

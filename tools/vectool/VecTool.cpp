@@ -26,11 +26,13 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/ReplacementFile.h"
 #include "graphics/Canvas.h"
 #include "graphics/Surface.h"
 #include "ui/resources/Drawing.h"
@@ -233,15 +235,11 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writes beside the target first, so a failed run never leaves half a file.
+// A failed run never leaves half a file.
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    const auto temporary = std::filesystem::path(path.string() + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-    }
-    std::filesystem::rename(temporary, path);
+    cw::base::ReplacementFile file(path);
+    if (!file.created() || !file.write(std::as_bytes(std::span(bytes))) || !file.commit())
+        throw std::runtime_error("cannot write " + path.string() + ": " + file.error().message());
 }
 
 int compile(const std::filesystem::path& source, const std::filesystem::path& target) {
