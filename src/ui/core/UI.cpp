@@ -13,6 +13,7 @@
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIWindow.h"
 #include "ui/core/ValidateProperties.h"
+#include "ui/input/KeyCodes.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Styles.h"
 
@@ -291,8 +292,8 @@ bool UI::keyDown(int32_t keyCode) {
     event.type = KeyEvent::KeyDown;
     event.keyCode = keyCode;
     bool handled = sendKeyEvent(event);
-    if (!handled && keyCode == kKeyTab && !captureOwner())
-        handled = moveFocus((modifiers_ & kShift) == 0);
+    if (!handled && keyCode == key::kTab && !captureOwner())
+        handled = moveFocus((modifiers_ & modifier::kShift) == 0);
     return handled;
 }
 

@@ -20,8 +20,8 @@ protected:
         return f;
     }
     void shiftTab() {
-        ui->modifiersChanged(kShift);
-        typeKey(kKeyTab);
+        ui->modifiersChanged(modifier::kShift);
+        typeKey(key::kTab);
         ui->modifiersChanged(0);
     }
 };
@@ -116,7 +116,7 @@ TEST_F(FocusTest, TabCyclesThroughTheScopeInTreeOrderAndShiftTabGoesBack) {
     ui->setFocus(f1);
     std::vector<std::shared_ptr<UIComponent>> order;
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(typeKey(kKeyTab));
+        EXPECT_TRUE(typeKey(key::kTab));
         order.push_back(ui->focused());
     }
     EXPECT_EQ(order, (std::vector<std::shared_ptr<UIComponent>>{f2, f3, f1, f2}));
@@ -145,9 +145,9 @@ TEST_F(FocusTest, TabSkipsHiddenItems) {
 
     // Each skipped item stands between first and last in tree order.
     ui->setFocus(first);
-    typeKey(kKeyTab);
+    typeKey(key::kTab);
     EXPECT_EQ(ui->focused(), last);
-    typeKey(kKeyTab);
+    typeKey(key::kTab);
     EXPECT_EQ(ui->focused(), first);
 }
 
@@ -158,11 +158,11 @@ TEST_F(FocusTest, TabOutsideAnyScopeIsReportedUnhandled) {
     int unhandledKeyDowns = 0;
     ui->onUnhandledEvent[MouseEvent::kTypeCount + KeyEvent::KeyDown].connect([&](UIEvent& e) {
         auto& key = static_cast<KeyEvent&>(e);
-        EXPECT_EQ(key.keyCode, kKeyTab);
+        EXPECT_EQ(key.keyCode, key::kTab);
         ++unhandledKeyDowns;
     });
     ui->setFocus(a);
-    EXPECT_FALSE(typeKey(kKeyTab));
+    EXPECT_FALSE(typeKey(key::kTab));
     EXPECT_EQ(ui->focused(), a);
     EXPECT_EQ(unhandledKeyDowns, 1);
 }
@@ -174,10 +174,10 @@ TEST_F(FocusTest, AFieldThatHandlesTabKeepsTheFocus) {
     field(0, 30, scope);
     settle();
     editor->keySignal(KeyEvent::KeyDown, UIComponent::kBubbling).connect([](KeyEvent& e) {
-        if (e.keyCode == kKeyTab) e.handled = true;
+        if (e.keyCode == key::kTab) e.handled = true;
     });
     ui->setFocus(editor);
-    EXPECT_TRUE(typeKey(kKeyTab));
+    EXPECT_TRUE(typeKey(key::kTab));
     EXPECT_EQ(ui->focused(), editor);
 }
 
@@ -200,8 +200,8 @@ TEST_F(FocusTest, KeysTravelTheFocusPathAndCarryModifiersAndCharacters) {
 
     EXPECT_FALSE(ui->character(u'x'));  // nothing focused yet
     ui->setFocus(input);
-    ui->modifiersChanged(kShift | kControl);
-    ui->modifiersChanged(kShift | kControl);  // unchanged: nothing
+    ui->modifiersChanged(modifier::kShift | modifier::kControl);
+    ui->modifiersChanged(modifier::kShift | modifier::kControl);  // unchanged: nothing
     EXPECT_TRUE(ui->character(u'X'));
     EXPECT_EQ(log, (std::vector<std::string>{"modifiers 3", "panel captures 88",
                                              "input gets 88 mods 3"}));
@@ -212,9 +212,9 @@ TEST_F(FocusTest, KeysTravelTheFocusPathAndCarryModifiersAndCharacters) {
         captured.push_back(e.keyCode);
     });
     ui->beginCapture(panel, false);
-    ui->keyDown(kKeyEscape);
+    ui->keyDown(key::kEscape);
     ui->endCapture();
-    EXPECT_EQ(captured, (std::vector<int32_t>{kKeyEscape}));
+    EXPECT_EQ(captured, (std::vector<int32_t>{key::kEscape}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/core/UI.h"
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIRoot.h"
+#include "ui/input/KeyCodes.h"
 
 namespace cw::ui::testing {
 
