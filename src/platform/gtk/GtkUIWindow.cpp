@@ -19,12 +19,7 @@
 #include "ui/core/UIRoot.h"
 #include "ui/resources/EmbeddedFiles.h"
 
-#if __has_include("ui/core/FileDragDropMetaModePayload.h")
-#define CW_HOST_INPUT 1
 #include "ui/core/FileDragDropMetaModePayload.h"
-#else
-#define CW_HOST_INPUT 0
-#endif
 
 namespace cw::platform::gtk {
 
@@ -69,7 +64,6 @@ const char* cursorName(ui::Cursor::Shape shape) {
     }
 }
 
-#if CW_HOST_INPUT
 ui::MouseEvent::Button buttonOf(guint button) {
     using Button = ui::MouseEvent::Button;
     switch (button) {
@@ -81,7 +75,6 @@ ui::MouseEvent::Button buttonOf(guint button) {
         default: return Button::None;
     }
 }
-#endif
 
 }  // namespace
 
@@ -103,14 +96,12 @@ struct GtkUIWindow::Native {
     GtkIMContext* im = nullptr;
     std::vector<base::ScopedConnection> connections;
     bool destroying = false;
-#if CW_HOST_INPUT
     std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
     bool dragDataRequested = false;
     bool dropPending = false;
     int dropX = 0, dropY = 0;
     guint dropTime = 0;
     guint leaveSource = 0;
-#endif
 
     int factor() const { return area ? std::max(1, gtk_widget_get_scale_factor(area)) : 1; }
 
@@ -220,7 +211,6 @@ struct GtkUIWindow::Native {
         allocated(gtk_widget_get_allocated_width(area), gtk_widget_get_allocated_height(area));
     }
 
-#if CW_HOST_INPUT
     void modifiersFrom(guint state) { host->modifiersChanged(modifiersFromState(state)); }
 
     bool keyPressed(GdkEventKey* event) {
@@ -412,7 +402,6 @@ struct GtkUIWindow::Native {
         gtk_drag_finish(context, taken, FALSE, time);
         (void)payload;
     }
-#endif
 };
 
 GtkUIWindow::GtkUIWindow() = default;
@@ -463,7 +452,6 @@ void connectWindowSignals(Native* n) {
                          gtk_im_context_set_client_window(nativeOf(data)->im, nullptr);
                      }),
                      n);
-#if CW_HOST_INPUT
     g_signal_connect(n->window, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer data) {
                          return gboolean(nativeOf(data)->keyPressed(e));
                      }),
@@ -549,7 +537,6 @@ void connectWindowSignals(Native* n) {
                          nativeOf(data)->dragDataReceived(c, x, y, d, t);
                      }),
                      n);
-#endif
 }
 
 }  // namespace
@@ -607,10 +594,8 @@ void GtkUIWindow::open(int /*kind*/, int flags, std::shared_ptr<ui::UIWindow> /*
             n->applyCursor();
         }));
     n->connections.push_back(host->onValidationRequested.connect([n] { n->scheduleValidation(); }));
-#if CW_HOST_INPUT
     n->connections.push_back(host->onMetaModeEnd.connect(
         [n](const std::shared_ptr<ui::MetaModePayload>&) { n->dragPayload.reset(); }));
-#endif
     connectWindowSignals(n);
 
     n->timer = g_timeout_add(kTimerInterval,
@@ -638,9 +623,7 @@ void GtkUIWindow::destroy() {
         if (*source) g_source_remove(*source);
         *source = 0;
     }
-#if CW_HOST_INPUT
     n->cancelPendingLeave();
-#endif
     if (n->im) {
         gtk_im_context_set_client_window(n->im, nullptr);
         g_signal_handlers_disconnect_matched(n->im, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, n);
