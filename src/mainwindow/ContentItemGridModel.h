@@ -11,6 +11,7 @@
 #include "base/Signal.h"
 #include "controller/CratewrightController.h"
 #include "mainwindow/GridColumn.h"
+#include "mainwindow/GridTableModel.h"
 #include "mainwindow/NaturalOrder.h"
 #include "model/ContentItem.h"
 #include "model/CratewrightModel.h"
@@ -19,10 +20,8 @@ namespace cw::mainwindow {
 
 // The table behind the content grid: seven columns over the bank's items with their texts and
 // sort orders. Sorting compares prepared keys that are kept per item until the item changes.
-class ContentItemGridModel {
+class ContentItemGridModel : public GridTableModel<model::ContentItem> {
 public:
-    using Column = GridColumn<model::ContentItem>;
-    using ItemPtr = std::shared_ptr<model::ContentItem>;
     using ItemList = model::CratewrightModel::ItemList;
 
     enum ColumnIndex { Name, Description, ContentType, Author, Folder, Date, FileSize, kColumnCount };
@@ -32,8 +31,9 @@ public:
     ContentItemGridModel(const ContentItemGridModel&) = delete;
     ContentItemGridModel& operator=(const ContentItemGridModel&) = delete;
 
-    const std::vector<Column>& columns() const { return columns_; }
-    ItemList items() const { return model_->items(); }
+    std::vector<Column> columns() const override { return columns_; }
+    ItemList items() const override { return model_->items(); }
+    const Column& column(int index) const { return columns_.at(size_t(index)); }
 
     // The texts of the columns, as the cells show them.
     std::u16string nameText(const model::ContentItem& item) const;
@@ -43,12 +43,6 @@ public:
 
     // Replaces the cell factory of one column (the view supplies cells made of widgets).
     void setCellFactory(int column, std::function<std::shared_ptr<ui::UIComponent>(const ItemPtr&)> f);
-
-    base::Signal<> columnsChanged;
-    base::Signal<> itemsChanged;
-    base::Signal<> allDataChanged;
-    base::Signal<const ItemPtr&> itemChanged;
-    base::Signal<const ItemPtr&, int> itemColumnChanged;
 
 private:
     // What sorting needs of one item, made on first use.

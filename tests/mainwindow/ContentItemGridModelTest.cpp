@@ -54,13 +54,13 @@ protected:
         ASSERT_EQ(utime(path.c_str(), &times), 0);
     }
     std::u16string text(const Grid& grid, int column, const model::ContentItem& i) {
-        return grid.columns()[size_t(column)].text(i);
+        return grid.column(column).text(i);
     }
 };
 
 TEST_F(ContentItemGridModelTest, SevenColumnsWithTheirTitlesAndWidths) {
     Grid grid(model, controller);
-    const auto& columns = grid.columns();
+    const auto columns = grid.columns();
     ASSERT_EQ(columns.size(), 7u);
     const std::u16string titles[] = {u"Name", u"Description", u"Content Type", u"Author",
                                      u"Folder", u"Date", u"File Size"};
@@ -113,7 +113,7 @@ TEST_F(ContentItemGridModelTest, ComparatorsOrderByNaturalTextDateAndSize) {
     auto b = item("b.wav", u"samples", u"Kick 10.flac", wav(10));
     setTime(a->srcPath(), 2000);
     setTime(b->srcPath(), 1000);
-    const auto& columns = grid.columns();
+    const auto columns = grid.columns();
     EXPECT_LT(columns[Grid::Name].comparator(a, b), 0);
     EXPECT_EQ(columns[Grid::Date].comparator(a, b), 1);
     EXPECT_EQ(columns[Grid::Date].comparator(b, a), -1);
@@ -130,7 +130,7 @@ TEST_F(ContentItemGridModelTest, ChangedItemSortsByItsNewText) {
     b->author().setValue(u"Amy");
     model->itemChanged(a);
     model->itemChanged(b);
-    const auto& byAuthor = grid.columns()[Grid::Author].comparator;
+    const auto byAuthor = grid.column(Grid::Author).comparator;
     EXPECT_GT(byAuthor(a, b), 0);
     a->author().setValue(u"Al");
     model->itemChanged(a);
