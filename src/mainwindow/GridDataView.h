@@ -17,6 +17,7 @@
 #include "ui/core/MouseEvent.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIComponent.h"
+#include "ui/input/ClickHandler.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
@@ -268,6 +269,7 @@ private:
         auto chevron = std::make_shared<ui::VectorDrawing>();
         chevron->loadDrawing(name);
         chevron->setVerticalAlignment(ui::Alignment::Center);
+        chevron->setReceivesMouse(false);
         chevron->setOverrideColorEnabled(true);
         chevron->setOverrideColor(style<ui::styles::ActiveColor>());
         return chevron;
@@ -311,6 +313,7 @@ private:
     void rebuildHeader() {
         header_->removeAllChildren();
         headerCells_.clear();
+        headerClicks_.clear();
         for (size_t i = 0; i < columns_.size(); ++i) {
             const Column& column = columns_[i];
             auto cell = std::make_shared<GridLine>();
@@ -326,12 +329,10 @@ private:
                 cell->addChild(label);
             }
             if (column.sortable()) {
-                cell->pointerSignal(ui::MouseEvent::ButtonUp, kBubbling)
-                    .connect([this, i](ui::MouseEvent& e) {
-                        if (e.button != 0) return;
-                        toggleSort(int(i));
-                        e.handled = e.propagates;
-                    });
+                auto click = std::make_unique<ui::ClickHandler>();
+                click->attach(cell);
+                click->onClick.connect([this, i](ui::UIComponent&, ui::MouseEvent&) { toggleSort(int(i)); });
+                headerClicks_.push_back(std::move(click));
             }
             header_->addChild(cell);
             headerCells_.push_back(cell);
@@ -457,17 +458,17 @@ private:
     void connectPointerAndKeys() {
         rowsBox_->pointerSignal(ui::MouseEvent::ButtonDown, kBubbling).connect([this](ui::MouseEvent& e) {
             const Row* row = rowAt(e);
-            pressedRow_ = row && e.button == 0 ? row->item.get() : nullptr;
+            pressedRow_ = row && e.button == ui::MouseEvent::Button::Left ? row->item.get() : nullptr;
         });
         rowsBox_->pointerSignal(ui::MouseEvent::ButtonUp, kBubbling).connect([this](ui::MouseEvent& e) {
             const Row* row = rowAt(e);
-            const bool click = row && e.button == 0 && row->item.get() == pressedRow_;
+            const bool click = row && e.button == ui::MouseEvent::Button::Left && row->item.get() == pressedRow_;
             pressedRow_ = nullptr;
             if (click) clickRow(ItemPtr(row->item), e);
         });
         rowsBox_->pointerSignal(ui::MouseEvent::DoubleClick, kBubbling).connect([this](ui::MouseEvent& e) {
             const Row* row = rowAt(e);
-            if (row && e.button == 0) rowDoubleClicked.emit(ItemPtr(row->item), e);
+            if (row && e.button == ui::MouseEvent::Button::Left) rowDoubleClicked.emit(ItemPtr(row->item), e);
         });
         keySignal(ui::KeyEvent::KeyDown, kBubbling).connect([this](ui::KeyEvent& e) { keyDown(e); });
     }
@@ -553,6 +554,7 @@ private:
     const Item* pressedRow_ = nullptr;
     std::shared_ptr<GridLine> header_;
     std::vector<std::shared_ptr<GridLine>> headerCells_;
+    std::vector<std::unique_ptr<ui::ClickHandler>> headerClicks_;
     std::shared_ptr<GridRowsBox> rowsBox_;
     std::shared_ptr<ui::VectorDrawing> chevronUp_;
     std::shared_ptr<ui::VectorDrawing> chevronDown_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/CratewrightUI.h"
@@ -11,6 +12,17 @@
 #include "ui/core/MouseEvent.h"
 #include "ui/core/UI.h"
 #include "ui/widgets/OsMenu.h"
+
+namespace cw::model {
+// Items print as their destination path in test failures.
+inline void PrintTo(const std::shared_ptr<ContentItem>& item, std::ostream* out) {
+    if (!item) {
+        *out << "(none)";
+        return;
+    }
+    for (char16_t c : item->dstPath().value()) *out << char(c < 128 ? c : '?');
+}
+}  // namespace cw::model
 
 namespace cw::mainwindow::testing {
 
@@ -30,11 +42,13 @@ protected:
         window->repaint();
     }
 
-    // A key the host did not take goes to the menu's shortcuts, as the window does it.
+    // A key press with the modifiers held, through the window: the host first, then the menu.
     bool shortcut(int32_t modifiers, int32_t keyCode) {
-        const bool matched = ui::matchShortcut(*window->menu(), modifiers, keyCode);
+        host->modifiersChanged(modifiers);
+        const bool taken = window->keyDown(keyCode);
+        host->modifiersChanged(0);
         settle();
-        return matched;
+        return taken;
     }
     // The menu item under "File" or "Edit" with that text.
     std::shared_ptr<ui::OsMenu> menuItem(std::u16string_view menu, std::u16string_view text) {
@@ -52,35 +66,34 @@ protected:
         settle();
     }
 
-    // A left click on the row's first cell with the modifiers held: press, then release.
+    // Moves the pointer to the middle of a component, in device pixels.
+    void pointAt(const ui::UIComponent& component) {
+        const graphics::Rect r = component.windowBounds();
+        const float k = host->scale();
+        host->pointerMove((r.left + r.right) / 2 * k, (r.top + r.bottom) / 2 * k);
+    }
+    // A left click on the component with the modifiers held: move there, press, release.
+    void click(const ui::UIComponent& component, int32_t modifiers = 0) {
+        pointAt(component);
+        host->modifiersChanged(modifiers);
+        host->buttonDown(ui::MouseEvent::Button::Left);
+        host->buttonUp(ui::MouseEvent::Button::Left);
+        host->modifiersChanged(0);
+        settle();
+    }
     void clickRow(const std::shared_ptr<model::ContentItem>& item, int32_t modifiers = 0) {
         auto row = main->grid()->rowOf(item);
         ASSERT_TRUE(row);
-        for (int type : {ui::MouseEvent::ButtonDown, ui::MouseEvent::ButtonUp}) {
-            ui::MouseEvent event;
-            event.type = type;
-            event.button = 0;
-            event.modifiers = modifiers;
-            event.target = row->children().front();
-            for (auto c = event.target; c && !event.handled; c = c->parent()) {
-                event.current = c;
-                c->pointerSignal(type, ui::UIComponent::kBubbling).emit(event);
-            }
-        }
-        settle();
+        click(*row, modifiers);
     }
-    // A key down on the focused grid.
-    void gridKey(int32_t keyCode, int32_t modifiers = 0) {
-        ui::KeyEvent event;
-        event.type = ui::KeyEvent::KeyDown;
-        event.keyCode = keyCode;
-        event.modifiers = modifiers;
-        event.target = main->grid();
-        for (auto c = event.target; c && !event.handled; c = c->parent()) {
-            event.current = c;
-            c->keySignal(ui::KeyEvent::KeyDown, ui::UIComponent::kBubbling).emit(event);
-        }
-        if (!event.handled) ui::matchShortcut(*window->menu(), modifiers, keyCode);
+    void doubleClickRow(const std::shared_ptr<model::ContentItem>& item) {
+        auto row = main->grid()->rowOf(item);
+        ASSERT_TRUE(row);
+        pointAt(*row);
+        host->buttonDown(ui::MouseEvent::Button::Left);
+        host->buttonUp(ui::MouseEvent::Button::Left);
+        host->doubleClick(ui::MouseEvent::Button::Left);
+        host->buttonUp(ui::MouseEvent::Button::Left);
         settle();
     }
 

@@ -5,6 +5,7 @@
 
 #include "base/ReplacementFile.h"
 #include "graphics/Canvas.h"
+#include "ui/widgets/OsMenu.h"
 
 namespace cw::platform {
 
@@ -59,6 +60,11 @@ bool HeadlessWindow::setTitle(const std::u16string& text) {
 bool HeadlessWindow::setMenu(std::shared_ptr<ui::OsMenu> menu) {
     menu_ = std::move(menu);
     return true;
+}
+
+bool HeadlessWindow::keyDown(int32_t keyCode) {
+    if (host_->keyDown(keyCode)) return true;
+    return menu_ && ui::matchShortcut(*menu_, host_->modifiers(), keyCode);
 }
 
 void HeadlessWindow::queueDialogAnswers(std::vector<std::filesystem::path> paths) {

@@ -48,6 +48,10 @@ public:
 
     const std::u16string& title() const { return title_; }
     const std::shared_ptr<ui::OsMenu>& menu() const { return menu_; }
+    // A key press as a native window reports it: the host gets the key down and, when it does
+    // not take it, the menu gets it as a shortcut with the host's modifiers. Returns whether
+    // either took it.
+    bool keyDown(int32_t keyCode);
 
     // The answer of the next dialog: the chosen paths (one for the single-path dialogs), or
     // none for a cancelled dialog. A dialog asked for with an empty queue is cancelled.
