@@ -75,6 +75,9 @@ public:
     graphics::Size pixelSize() const { return pixelSize_; }
     graphics::IRect pixelBounds() const { return {0, 0, pixelWidth_, pixelHeight_}; }
 
+    // Milliseconds of the host's clock; every timer-driven widget reads time here.
+    uint32_t now() const { return clock_(); }
+
     // The component under mousePosition that can be hovered, as the hit test finds it.
     void updateHover();
     std::shared_ptr<UIComponent> hovered() const { return hovered_.lock(); }
