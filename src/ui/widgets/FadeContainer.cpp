@@ -41,7 +41,9 @@ float FadeContainer::opacity() const {
     return (1 - p) * from_ + p * to_;
 }
 
-bool FadeContainer::fading() const { return progressAt(now()) < 1; }
+bool FadeContainer::fading() const {
+    return progressAt(now()) < 1;
+}
 
 void FadeContainer::completeAt(uint32_t time) {
     startTick_ = time - uint32_t(std::ceil(std::max(length_, 0.0f) * 1000.0f)) - 1;

@@ -24,7 +24,8 @@ struct Axis {
     graphics::Size size(float main, float cross) const {
         return vertical ? graphics::Size{cross, main} : graphics::Size{main, cross};
     }
-    graphics::Rect rect(float mainStart, float crossStart, float mainLength, float crossLength) const {
+    graphics::Rect rect(float mainStart, float crossStart, float mainLength,
+                        float crossLength) const {
         return vertical ? graphics::Rect{crossStart, mainStart, crossStart + crossLength,
                                          mainStart + mainLength}
                         : graphics::Rect{mainStart, crossStart, mainStart + mainLength,
@@ -39,7 +40,9 @@ struct Entry {
 };
 
 // Halves away from zero.
-float roundHalfAway(float v) { return std::round(v); }
+float roundHalfAway(float v) {
+    return std::round(v);
+}
 
 }  // namespace
 
@@ -76,7 +79,8 @@ void ListContainer::layoutChildren() {
         const float outerMain = axis.main(preferred) + axis.mainStart(m) + axis.mainEnd(m);
         const float outerCross = axis.cross(preferred) + axis.crossStart(m) + axis.crossEnd(m);
         maxCross = std::max(maxCross, outerCross);
-        entries.push_back({child.get(), outerMain, axis.mainAlignment(*child) == Alignment::Stretch});
+        entries.push_back(
+            {child.get(), outerMain, axis.mainAlignment(*child) == Alignment::Stretch});
     }
 
     // The spacing before a child counts unless the child is empty and does not stretch.
@@ -91,8 +95,8 @@ void ListContainer::layoutChildren() {
     }
 
     const Edges& pad = padding();
-    const bool mainDetermined = axis.mainAlignment(*this) == Alignment::Stretch ||
-                                axis.main(fixedSize()) >= 0;
+    const bool mainDetermined =
+        axis.mainAlignment(*this) == Alignment::Stretch || axis.main(fixedSize()) >= 0;
     float extra = 0;
     if (mainDetermined) {
         const float available = axis.main(size()) - axis.mainStart(pad) - axis.mainEnd(pad);
@@ -110,8 +114,8 @@ void ListContainer::layoutChildren() {
             extra += unrounded - slot;
         }
         slot = std::ceil(slot);
-        placeChild(*entries[i].child,
-                   axis.rect(axis.mainStart(pad) + offset, axis.crossStart(pad), slot, crossLength));
+        placeChild(*entries[i].child, axis.rect(axis.mainStart(pad) + offset, axis.crossStart(pad),
+                                                slot, crossLength));
         offset += slot;
     }
 

@@ -32,11 +32,13 @@ PopupHost::PopupHost(std::shared_ptr<UIComponent> content, int32_t flags)
         if (child == content_) closePopup();
     });
     if (flags_ & CloseOnOutsidePress) {
-        outsidePress_ = pointerSignal(MouseEvent::ButtonDown, kBubbling).connect([this](MouseEvent& e) {
-            if (!e.propagates || e.handled || e.target.get() != this || !closesOnPress(e)) return;
-            e.handled = true;
-            closePopup();
-        });
+        outsidePress_ =
+            pointerSignal(MouseEvent::ButtonDown, kBubbling).connect([this](MouseEvent& e) {
+                if (!e.propagates || e.handled || e.target.get() != this || !closesOnPress(e))
+                    return;
+                e.handled = true;
+                closePopup();
+            });
     }
     escape_ = keySignal(KeyEvent::KeyDown, kBubbling).connect([this](KeyEvent& e) {
         if (!closesOnEscape_ || !e.propagates || e.handled || e.keyCode != key::kEscape) return;

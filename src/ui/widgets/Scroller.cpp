@@ -32,9 +32,13 @@ float Scroller::position() const {
     return vertical() ? content_->margins().top : content_->margins().left;
 }
 
-float Scroller::viewportLength() const { return vertical() ? height() : width(); }
+float Scroller::viewportLength() const {
+    return vertical() ? height() : width();
+}
 
-float Scroller::contentLength() const { return vertical() ? content_->height() : content_->width(); }
+float Scroller::contentLength() const {
+    return vertical() ? content_->height() : content_->width();
+}
 
 bool Scroller::setScrollPosition(float x) {
     const float v = viewportLength();
@@ -73,9 +77,8 @@ void Scroller::scrollTo(float x, bool animate) {
 
 void Scroller::update() {
     UIComponent::update();
-    const float t = animationDuration_ > 0
-                        ? float(now() - startTick_) * 0.001f / animationDuration_
-                        : 1.0f;
+    const float t =
+        animationDuration_ > 0 ? float(now() - startTick_) * 0.001f / animationDuration_ : 1.0f;
     if (!animating_ || t >= 1) {
         setScrollPosition(target_);
     } else if (!setScrollPosition(start_ + (target_ - start_) * t)) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/widgets/Scroller.h"
 #include "ui/widgets/Scrollbar.h"
+#include "ui/widgets/Scroller.h"
 
 namespace cw::ui {
 

@@ -1,8 +1,7 @@
-#include "ui/widgets/FadeContainer.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/core/UiTestSupport.h"
+#include "ui/widgets/FadeContainer.h"
 
 namespace cw::ui {
 namespace {

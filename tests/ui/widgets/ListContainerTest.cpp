@@ -1,10 +1,9 @@
-#include "ui/widgets/ListContainer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ui/core/UiTestSupport.h"
+#include "ui/widgets/ListContainer.h"
 
 namespace cw::ui {
 namespace {

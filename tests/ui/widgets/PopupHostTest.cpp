@@ -1,10 +1,9 @@
-#include "ui/widgets/PopupHost.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/core/FindHovered.h"
 #include "ui/core/UiTestSupport.h"
 #include "ui/style/Styles.h"
+#include "ui/widgets/PopupHost.h"
 
 namespace cw::ui {
 namespace {

@@ -1,9 +1,8 @@
-#include "ui/widgets/Scrollbar.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/core/UiTestSupport.h"
 #include "ui/style/Styles.h"
+#include "ui/widgets/Scrollbar.h"
 #include "ui/widgets/SnapinScroller.h"
 
 namespace cw::ui {

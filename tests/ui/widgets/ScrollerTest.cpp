@@ -1,8 +1,7 @@
-#include "ui/widgets/Scroller.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/core/UiTestSupport.h"
+#include "ui/widgets/Scroller.h"
 
 namespace cw::ui {
 namespace {
@@ -115,7 +114,8 @@ TEST_F(ScrollerTest, FractionalNotchesAreKeptAndSnappedToDevicePixels) {
         scroller->scrollTo(0, false);
         turnWheel(c.notches);
         advance(60);
-        EXPECT_FLOAT_EQ(contentTop(), c.expected) << "scale " << c.scale << " notches " << c.notches;
+        EXPECT_FLOAT_EQ(contentTop(), c.expected)
+            << "scale " << c.scale << " notches " << c.notches;
     }
 }
 
@@ -149,8 +149,8 @@ TEST_F(ScrollerTest, ScrollIntoViewMovesAsLittleAsNeeded) {
         float coordinate;
         float expected;
     };
-    for (const Case& c : {Case{0, 250, -150}, Case{-150, 50, -50}, Case{-100, 150, -100},
-                          Case{0, 100, 0}}) {
+    for (const Case& c :
+         {Case{0, 250, -150}, Case{-150, 50, -50}, Case{-100, 150, -100}, Case{0, 100, 0}}) {
         scroller->scrollTo(c.start, false);
         scroller->scrollIntoView(c.coordinate, false);
         ui->validate();
