@@ -327,6 +327,8 @@ bool UI::beginFileDrag(const std::shared_ptr<FileDragDropMetaModePayload>& paylo
     EventScope scope(*this);
     if (!payload) return false;
     setMetaMode(MetaModePayload::make(payload));
+    // Drop targets that just appeared are laid out before the window reports the first move.
+    if (!validating_) validate();
     return payload->accepted;
 }
 

@@ -1,8 +1,7 @@
-#include "ui/input/KeyCombination.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/core/KeyEvent.h"
+#include "ui/input/KeyCombination.h"
 
 namespace cw::ui {
 namespace {
