@@ -67,7 +67,9 @@ void UIComponent::insertChild(size_t index, const Ptr& child) {
     const size_t at = std::min(index, children_.size());
     children_.insert(children_.begin() + std::ptrdiff_t(at), child);
     markVisualBoundsDirty();
-    child->setParent(shared_from_this());
+    // A widget that adds children in its constructor is not owned yet: its children learn
+    // their parent when the widget itself is added somewhere.
+    if (Ptr self = weak_from_this().lock()) child->setParent(self);
     child->repaint();
     invalidate(keys::kLayout);
     onChildAdded.emit(*this, int(index), child);
@@ -126,6 +128,7 @@ float UIComponent::scale() const {
 void UIComponent::setParent(const Ptr& parent) {
     if (parent) {
         parent_ = parent;
+        adoptChildrenAddedBeforeOwnership();
         inheritStylesFromParent(*parent);
         setHost(parent->host());
         // Re-applying the size lets the constraints of the new context take effect.
@@ -136,6 +139,15 @@ void UIComponent::setParent(const Ptr& parent) {
     if (auto h = host()) announceDetaching(h);
     parent_.reset();
     setHost(nullptr);
+}
+
+void UIComponent::adoptChildrenAddedBeforeOwnership() {
+    Ptr self;
+    for (const auto& child : std::vector<Ptr>(children_)) {
+        if (!child->parent_.expired()) continue;
+        if (!self) self = shared_from_this();
+        child->setParent(self);
+    }
 }
 
 void UIComponent::inheritStylesFromParent(UIComponent& parent) {

@@ -341,6 +341,7 @@ private:
     void applyStyleColor(graphics::Color& field, graphics::Color value);
     void styleChanged(PropertyKey tag);
     void setParent(const Ptr& parent);
+    void adoptChildrenAddedBeforeOwnership();
     void setHost(const std::shared_ptr<UI>& host);
     void inheritStylesFromParent(UIComponent& parent);
     void announceDetaching(const std::shared_ptr<UI>& host);
