@@ -32,9 +32,7 @@ void OsMenu::setChecked(bool checked) {
     onChanged.emit(*this);
 }
 
-void OsMenu::addShortcut(KeyCombination shortcut) {
-    shortcuts_.push_back(shortcut);
-}
+void OsMenu::addShortcut(KeyCombination shortcut) { shortcuts_.push_back(shortcut); }
 
 const std::shared_ptr<OsMenu>& OsMenu::addChild(std::shared_ptr<OsMenu> child) {
     children_.push_back(std::move(child));
