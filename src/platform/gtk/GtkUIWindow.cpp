@@ -40,6 +40,8 @@ bool initialiseToolkit() {
     // After initialisation, which would set the class from the program name capitalised; the
     // desktop file matches "cratewright".
     gdk_set_program_class("cratewright");
+    // The program draws itself dark; the menu bar and dialogs match it.
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
     return true;
 }
 
@@ -98,6 +100,7 @@ struct GtkUIWindow::Native {
     bool destroying = false;
     std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
     bool dragDataRequested = false;
+    int dragX = 0, dragY = 0;  // where the last drag motion was
     bool dropPending = false;
     int dropX = 0, dropY = 0;
     guint dropTime = 0;
@@ -296,6 +299,7 @@ struct GtkUIWindow::Native {
     // --- File drops. The drop data is fetched when the drag first moves over the window; once
     // it is there, the drag runs the toolkit's file-drag mode.
     void dragMotion(GdkDragContext* context, int x, int y, guint time) {
+        dragX = x, dragY = y;
         cancelPendingLeave();
         if (!dragPayload) {
             if (!dragDataRequested) {
@@ -317,7 +321,7 @@ struct GtkUIWindow::Native {
         return dragPayload && dragPayload->accepted && dragPayload->overTarget;
     }
 
-    void dragDataReceived(GdkDragContext* context, int x, int y, GtkSelectionData* data, guint time) {
+    void dragDataReceived(GdkDragContext* context, GtkSelectionData* data, guint time) {
         std::vector<std::filesystem::path> files;
         if (gchar** uris = gtk_selection_data_get_uris(data)) {
             for (gchar** uri = uris; *uri; ++uri) {
@@ -345,7 +349,8 @@ struct GtkUIWindow::Native {
             finishDrop(context, dropX, dropY, dropTime);
             return;
         }
-        gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
+        // The data arrives without a position; the drag is where the last motion put it.
+        gdk_drag_status(context, moveDrag(dragX, dragY) ? GDK_ACTION_COPY : GdkDragAction(0), time);
     }
 
     // GTK reports a leave before every drop, so the leave is acted on only when no drop follows
@@ -532,9 +537,9 @@ void connectWindowSignals(Native* n) {
                      }),
                      n);
     g_signal_connect(n->area, "drag-data-received",
-                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, GtkSelectionData* d,
+                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint, gint, GtkSelectionData* d,
                                     guint, guint t, gpointer data) {
-                         nativeOf(data)->dragDataReceived(c, x, y, d, t);
+                         nativeOf(data)->dragDataReceived(c, d, t);
                      }),
                      n);
 }
