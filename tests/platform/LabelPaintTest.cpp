@@ -152,18 +152,13 @@ TEST_P(LabelPaintTest, LinkUnderlineFollowsTheHoverWhenAskedTo) {
     const int x1 = int(label->windowBounds().right * k);
     EXPECT_TRUE(w.inkColumns(row, 0, x1, 40).empty());
 
-    ui::MouseEvent move;
-    move.type = ui::MouseEvent::Move;
-    move.position = {15, 15};
-    label->pointerSignal(ui::MouseEvent::Move, ui::UIComponent::kBubbling).emit(move);
+    w.ui->pointerMove(15 * k, 15 * k);
     w.window->repaint();
     EXPECT_GT(float(w.inkColumns(row, 0, x1, 40).size()), 0.8f * label->width() * k);
 
     // The default underlines links always, hovered or not.
     label->clearStyle<ui::styles::TextLinkUnderline>();
-    ui::MouseEvent leave;
-    leave.type = ui::MouseEvent::Leave;
-    label->pointerSignal(ui::MouseEvent::Leave, ui::UIComponent::kBubbling).emit(leave);
+    w.ui->pointerLeave();
     w.window->repaint();
     EXPECT_GT(float(w.inkColumns(row, 0, x1, 40).size()), 0.8f * label->width() * k);
 }

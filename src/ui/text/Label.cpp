@@ -7,6 +7,7 @@
 #include "base/ProgramLocale.h"
 #include "graphics/Canvas.h"
 #include "ui/core/UI.h"
+#include "ui/core/UIRoot.h"
 #include "ui/style/Styles.h"
 
 namespace cw::ui {
@@ -70,11 +71,15 @@ Label::Label(std::u16string text) : text_(std::move(text)) {
     pointerSignal(MouseEvent::ButtonUp, kBubbling).connect([this](MouseEvent& e) {
         buttonReleased(e);
     });
+    pointerSignal(MouseEvent::Enter, kBubbling).connect([this](MouseEvent& e) {
+        pointerEntered(e);
+    });
     onAttachedToHost.connect(
         [this](UIComponent&, const std::shared_ptr<UI>& host) { attached(host); });
+    onDetachingFromHost.connect([this](UIComponent&, const std::shared_ptr<UI>&) { hideTooltip(); });
 }
 
-Label::~Label() = default;
+Label::~Label() { hideTooltip(); }
 
 void Label::attached(const std::shared_ptr<UI>& host) {
     // Text is measured in whole device pixels, so a new scale needs a new layout.
@@ -400,6 +405,9 @@ void Label::setHoveredSpans(const std::vector<bool>& hovered) {
 }
 
 void Label::pointerMoved(MouseEvent& event) {
+    // Moves the host makes up after layout changes are no motion of the pointer.
+    if (auto h = host(); h && event.pointerSource != MouseEvent::PointerSource::Synthesized)
+        lastMouseMoveTime_ = h->now();
     const graphics::Point p = toTextSpace(toLocal(event.position));
     const graphics::Rect probe{p.x, p.y, p.x + 1, p.y + 1};
     std::vector<bool> hovered(spans_.size(), false);
@@ -409,9 +417,13 @@ void Label::pointerMoved(MouseEvent& event) {
     setHoveredSpans(hovered);
 }
 
-void Label::pointerLeft(MouseEvent&) { setHoveredSpans(std::vector<bool>(spans_.size(), false)); }
+void Label::pointerLeft(MouseEvent&) {
+    setHoveredSpans(std::vector<bool>(spans_.size(), false));
+    hideTooltip();
+}
 
 void Label::buttonPressed(MouseEvent& event) {
+    hideTooltip();
     if (static_cast<int32_t>(event.button) != 0) return;
     const Run* run = runAt(toLocal(event.position));
     if (!run || spans_[run->span].link.empty()) return;
@@ -420,6 +432,7 @@ void Label::buttonPressed(MouseEvent& event) {
 }
 
 void Label::buttonReleased(MouseEvent& event) {
+    hideTooltip();
     if (static_cast<int32_t>(event.button) != 0) return;
     const Run* run = runAt(toLocal(event.position));
     const std::optional<size_t> pressed = std::exchange(pressedLink_, std::nullopt);
@@ -429,6 +442,58 @@ void Label::buttonReleased(MouseEvent& event) {
         const Span span = spans_[run->span];  // a handler may change the text
         onLinkClicked.emit(*this, span);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tooltip of an elided label
+
+void Label::pointerEntered(MouseEvent&) {
+    auto h = host();
+    if (!elided_ || !h) return;
+    lastMouseMoveTime_ = h->now();
+    requestUpdate();
+}
+
+void Label::update() {
+    UIComponent::update();
+    auto h = host();
+    if (!h || tooltip_ || !elided_ || h->hovered().get() != this) return;
+    if (h->now() - lastMouseMoveTime_ <= kTooltipDelay)
+        requestUpdate();
+    else
+        showTooltip();
+}
+
+void Label::showTooltip() {
+    auto h = host();
+    if (!h) return;
+    const auto& root = h->root();
+    auto overlay = std::make_shared<UIComponent>();
+    overlay->fill(0);
+    overlay->setPadding(5);
+    overlay->setClampsChildren(true);
+    overlay->setReceivesMouse(false);
+    // The shown text, not markup: brackets in it stay as they are.
+    auto full = std::make_shared<Label>(displayText_);
+    full->setMarkupEnabled(false);
+    full->setOverflow(Overflow::Wrap);
+    const graphics::Point mouse = h->mousePosition();
+    full->anchorLeftTop(mouse.x, mouse.y - 20);
+    full->setBackgroundColor(0xC0000000);
+    full->setPadding(3, 5, 3, 5);
+    full->setBorderWidth(1);
+    full->setCornerRadius(3);
+    full->setMaximumWidth(std::min(root->width() - 20, 600.0f));
+    overlay->addChild(full);
+    root->addChild(overlay);
+    tooltip_ = overlay;
+}
+
+void Label::hideTooltip() {
+    if (!tooltip_) return;
+    const auto overlay = std::move(tooltip_);
+    tooltip_.reset();
+    overlay->removeFromParent();
 }
 
 }  // namespace cw::ui

@@ -59,6 +59,7 @@ public:
 
     void paint(graphics::Canvas& canvas) override;
     void propertiesChanged(const Keys& keys) override;
+    void update() override;
 
     const std::u16string& text() const { return text_; }
     void setText(std::u16string text) { setProperty(text_, std::move(text)); }
@@ -81,12 +82,18 @@ public:
     const std::u16string& displayText() const { return displayText_; }
     const std::vector<Span>& spans() const { return spans_; }
     const std::vector<VisualLine>& visualLines() const { return visualLines_; }
-    // The last laid-out run was cut short with "…".
+    // Some run was cut short with "…".
     bool isElided() const { return elided_; }
+    // The overlay that shows the full text after the pointer rested on an elided label (the
+    // label must receive the mouse for that); null while none is shown.
+    const std::shared_ptr<UIComponent>& tooltip() const { return tooltip_; }
 
     // A press and the following release of the primary button hit the same link run.
     base::Signal<Label&, const Span&> onLinkClicked;
     base::Signal<Label&> onTextLaidOut;
+
+    // Milliseconds of rest on an elided label before its tooltip shows.
+    static constexpr uint32_t kTooltipDelay = 500;
 
 private:
     struct SourceLine {
@@ -112,7 +119,10 @@ private:
     void pointerLeft(MouseEvent& event);
     void buttonPressed(MouseEvent& event);
     void buttonReleased(MouseEvent& event);
+    void pointerEntered(MouseEvent& event);
     void setHoveredSpans(const std::vector<bool>& hovered);
+    void showTooltip();
+    void hideTooltip();
     void attached(const std::shared_ptr<UI>& host);
 
     std::u16string text_;
@@ -127,6 +137,8 @@ private:
     std::vector<VisualLine> visualLines_;
     std::optional<size_t> pressedLink_;  // span of the link run under the last press
     std::u16string displayText_;
+    uint32_t lastMouseMoveTime_ = 0;
+    std::shared_ptr<UIComponent> tooltip_;
     bool elided_ = false;
     graphics::GlyphRun ellipsis_;
     float laidOutExtent_ = -1;  // the length along the text and the scale of the last layout

@@ -16,6 +16,7 @@ FadeContainer::FadeContainer() {
         else
             startTick_ = host->now();
         completeOnAttach_ = false;
+        applyOpacity(opacity());
         requestUpdate();
     });
 }

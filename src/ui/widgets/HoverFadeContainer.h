@@ -7,30 +7,30 @@
 
 namespace cw::ui {
 
-// A container that fades in while the pointer is over it (or over another component given as
-// its hover target) and fades out when the pointer leaves. Inverted, it shows while not hovered;
-// forced visible, it shows regardless.
+// Fades in while the pointer is over it (or over its hover target), and out when it leaves;
+// inverted, the other way round. Forced visible, it stays shown.
 class HoverFadeContainer : public FadeContainer {
 public:
     HoverFadeContainer();
     ~HoverFadeContainer() override;
 
-    // Fades with the hovering of `target` instead of its own.
-    void setHoverTarget(const std::shared_ptr<UIComponent>& target);
+    // Fades with the hovering of another component instead of its own.
+    void setHoverTarget(const std::shared_ptr<UIComponent>& component);
     bool forcedVisible() const { return forcedVisible_; }
     void setForcedVisible(bool b);
     bool inverted() const { return inverted_; }
     void setInverted(bool b);
-    bool hovered() const { return hover_.hovered(); }
+    bool hovered() const { return hoverHandler_.hovered(); }
 
 private:
-    float targetOpacity() const;
+    float targetFor() const;
     void follow(bool immediately);
 
     bool forcedVisible_ = false;
     bool inverted_ = false;
-    HoverHandler hover_;
-    base::ScopedConnection attached_;
+    bool ownTarget_ = true;
+    HoverHandler hoverHandler_;
+    std::vector<base::ScopedConnection> connections_;
 };
 
 }  // namespace cw::ui

@@ -20,8 +20,9 @@ PopupHost::PopupHost(std::shared_ptr<UIComponent> content, int32_t flags)
     : content_(std::move(content)), flags_(flags) {
     setHorizontalAlignment(Alignment::Stretch);
     setVerticalAlignment(Alignment::Stretch);
+    // Its own tab scope; a press on the backdrop leaves the focus inside the popup.
     setTabScope(true);
-    setFocusable(true);
+    setKeepsFocus(true);
     const bool modal = !(flags_ & ClickThrough);
     setReceivesMouse(modal);
     setVisibility(Visibility::Visible);
@@ -70,7 +71,7 @@ void PopupHost::closePopup() {
     closing_ = true;
     const Ptr self = shared_from_this();
     setReceivesMouse(false);
-    setFocusable(false);
+    setKeepsFocus(false);
     windowFocusLost_.disconnect();
     if (auto h = host()) {
         auto focused = h->focused();

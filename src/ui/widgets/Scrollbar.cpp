@@ -17,6 +17,33 @@ Scrollbar::Scrollbar()
     addChild(thumb_);
     applyOrientation();
     ownResized_ = onResized.connect([this](UIComponent&) { updateThumb(); });
+    dragHandler_.attach(thumb_);
+    auto refresh = [this](DragHandler&, MouseEvent&) { updateThumb(); };
+    dragConnections_.emplace_back(dragHandler_.onEnter.connect(refresh));
+    dragConnections_.emplace_back(dragHandler_.onLeave.connect(refresh));
+    dragConnections_.emplace_back(dragHandler_.onDragEnd.connect(refresh));
+    dragConnections_.emplace_back(
+        dragHandler_.onDragStart.connect([this](DragHandler&, MouseEvent& e) { dragStarted(e); }));
+    dragConnections_.emplace_back(
+        dragHandler_.onDrag.connect([this](DragHandler&, MouseEvent& e) { dragMoved(e); }));
+}
+
+void Scrollbar::dragStarted(const MouseEvent& event) {
+    dragStartCoordinate_ = axisCoordinate(event.position);
+    auto s = scroller_.lock();
+    dragStartPosition_ = s ? s->targetPosition() : 0;
+    updateThumb();
+}
+
+// The thumb moves with the pointer: one unit along the track is C / T units of content.
+void Scrollbar::dragMoved(const MouseEvent& event) {
+    auto s = scroller_.lock();
+    const float track = vertical() ? height() : width();
+    if (s && s->viewportLength() > 0 && track > 0) {
+        const float moved = axisCoordinate(event.position) - dragStartCoordinate_;
+        s->scrollTo(dragStartPosition_ - moved * s->contentLength() / track, false);
+    }
+    updateThumb();
 }
 
 Scrollbar::~Scrollbar() = default;
@@ -76,7 +103,7 @@ void Scrollbar::propertiesChanged(const Keys& keys) {
 }
 
 void Scrollbar::updateThumb() {
-    const bool highlighted = thumbHovered_ || dragging_;
+    const bool highlighted = thumbHovered() || dragging();
     thumbVisual_->setBackgroundColor(
         highlighted ? style<styles::EncoderColor>()
                     : ((style<styles::MainBackgroundColor>() & 0x00FFFFFFu) | 0x80000000u));

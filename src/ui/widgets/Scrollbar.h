@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ui/core/UIComponent.h"
+#include "ui/input/DragHandler.h"
 
 namespace cw::ui {
 
@@ -30,8 +32,8 @@ public:
 
     const Ptr& thumb() const { return thumb_; }
     const Ptr& thumbVisual() const { return thumbVisual_; }
-    bool thumbHovered() const { return thumbHovered_; }
-    bool dragging() const { return dragging_; }
+    bool thumbHovered() const { return dragHandler_.hovered(); }
+    bool dragging() const { return dragHandler_.dragging(); }
 
     // Places, sizes and colours the thumb from the scroller's viewport and content.
     void updateThumb();
@@ -40,6 +42,9 @@ public:
 
 private:
     void applyOrientation();
+    float axisCoordinate(graphics::Point p) const { return vertical() ? p.y : p.x; }
+    void dragStarted(const MouseEvent& event);
+    void dragMoved(const MouseEvent& event);
 
     int32_t orientation_ = 1;
     bool autoHide_ = true;
@@ -47,12 +52,15 @@ private:
     std::weak_ptr<Scroller> scroller_;
     Ptr thumb_;
     Ptr thumbVisual_;
-    bool thumbHovered_ = false;
-    bool dragging_ = false;
+    // Declared after the thumb, so it lets go of the thumb's signals first.
+    DragHandler dragHandler_;
+    float dragStartCoordinate_ = 0;
+    float dragStartPosition_ = 0;
     base::ScopedConnection ownResized_;
     base::ScopedConnection scrollerResized_;
     base::ScopedConnection contentMoved_;
     base::ScopedConnection contentResized_;
+    std::vector<base::ScopedConnection> dragConnections_;
 };
 
 }  // namespace cw::ui

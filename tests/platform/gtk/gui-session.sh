@@ -12,6 +12,9 @@ start_program
 [ "$(window_title)" = "Untitled - vQx Cratewright" ] || fail "title is '$(window_title)'"
 [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "cratewright", "cratewright"' ] ||
     fail "window class: $(xprop -id "$window" WM_CLASS)"
+# The program's own icon, and the root's minimum size below the menu bar.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "no window icon"
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'minimum size: 890 by' || fail "minimum size: $(xprop -id "$window" WM_NORMAL_HINTS)"
 
 # Select everything and delete it: the toolkit's shortcuts act on keys the bank does not take.
 xdotool windowfocus --sync "$window"

@@ -287,9 +287,9 @@ TEST_F(LabelTest, MeasuresAgainAtANewScale) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Links. Events are sent the way the host's dispatch delivers them to the hovered label.
+// Links and the tooltip, driven through the host's pointer entry points.
 
-class LabelLinkTest : public LabelTest {
+class LabelPointerTest : public LabelTest {
 protected:
     void SetUp() override {
         label = addLabel(u"Open [c=site|the page] now");
@@ -302,50 +302,117 @@ protected:
         offLink = label->toWindow({runs[0].rect.left + 3, 7});
     }
 
-    bool send(MouseEvent::Type type, graphics::Point at) {
-        MouseEvent event;
-        event.type = type;
-        event.position = at;
-        event.target = label;
-        event.current = label;
-        event.localPosition = label->toLocal(at);
-        if (type == MouseEvent::ButtonDown || type == MouseEvent::ButtonUp)
-            event.button = decltype(event.button)(0);
-        label->pointerSignal(type, UIComponent::kBubbling).emit(event);
-        return event.handled;
+    void moveTo(graphics::Point p) {
+        ui->pointerMove(p.x, p.y);
+        ui->validate();
     }
+    bool press() { return ui->buttonDown(MouseEvent::Button::Left); }
+    bool release() { return ui->buttonUp(MouseEvent::Button::Left); }
 
     std::shared_ptr<Label> label;
     graphics::Point onLink, offLink;
     std::vector<std::u16string> clicked;
 };
 
-TEST_F(LabelLinkTest, PressAndReleaseOnTheLinkClickIt) {
-    EXPECT_TRUE(send(MouseEvent::ButtonDown, onLink));
-    EXPECT_TRUE(send(MouseEvent::ButtonUp, onLink));
+TEST_F(LabelPointerTest, PressAndReleaseOnTheLinkClickIt) {
+    moveTo(onLink);
+    EXPECT_TRUE(press());
+    EXPECT_TRUE(release());
     EXPECT_EQ(clicked, (std::vector<std::u16string>{u"site"}));
+    // Other buttons do nothing.
+    EXPECT_FALSE(ui->buttonDown(MouseEvent::Button::Right));
+    EXPECT_FALSE(ui->buttonUp(MouseEvent::Button::Right));
+    EXPECT_EQ(clicked.size(), 1u);
 }
 
-TEST_F(LabelLinkTest, PressOrReleaseElsewhereIsNoClick) {
-    EXPECT_TRUE(send(MouseEvent::ButtonDown, onLink));
-    EXPECT_FALSE(send(MouseEvent::ButtonUp, offLink));
-    EXPECT_FALSE(send(MouseEvent::ButtonDown, offLink));
-    EXPECT_TRUE(send(MouseEvent::ButtonUp, onLink));
+TEST_F(LabelPointerTest, PressOrReleaseElsewhereIsNoClick) {
+    moveTo(onLink);
+    EXPECT_TRUE(press());
+    moveTo(offLink);
+    EXPECT_FALSE(release());
+    EXPECT_FALSE(press());
+    moveTo(onLink);
+    EXPECT_TRUE(release());
     EXPECT_TRUE(clicked.empty());
 }
 
-TEST_F(LabelLinkTest, HoveringALinkMarksItAndShowsTheHand) {
-    send(MouseEvent::Move, onLink);
+TEST_F(LabelPointerTest, HoveringALinkMarksItAndShowsTheHand) {
+    moveTo(onLink);
     EXPECT_TRUE(label->spans()[1].hovered);
     EXPECT_FALSE(label->spans()[0].hovered);
-    EXPECT_EQ(label->style<styles::MouseCursor>(), Cursor::get(Cursor::Shape::Hand));
-    send(MouseEvent::Move, offLink);
+    EXPECT_EQ(ui->cursor(), Cursor::get(Cursor::Shape::Hand));
+    moveTo(offLink);
     EXPECT_FALSE(label->spans()[1].hovered);
     EXPECT_TRUE(label->spans()[0].hovered);
-    EXPECT_EQ(label->style<styles::MouseCursor>(), Cursor::arrow());
-    send(MouseEvent::Move, onLink);
-    send(MouseEvent::Leave, onLink);
+    EXPECT_EQ(ui->cursor(), Cursor::arrow());
+    moveTo(onLink);
+    moveTo({390, 290});  // off the label
     for (const auto& span : label->spans()) EXPECT_FALSE(span.hovered);
+    EXPECT_EQ(ui->cursor(), Cursor::arrow());
+}
+
+TEST_F(LabelPointerTest, ElidedTextShowsInATooltipAfterHalfASecondOfRest) {
+    label->setText(u"A long file name that will not fit.wav");
+    label->setAlignment(TextAlignment::Start);
+    label->setOverflow(Overflow::Elide);
+    label->setFixedWidth(80);
+    label->setReceivesMouse(true);  // owners that want the tooltip switch it on
+    ui->validate();
+    ASSERT_TRUE(label->isElided());
+    const graphics::Point inside = label->toWindow({20, 7});
+
+    moveTo(inside);
+    now += 300;
+    ui->validate();
+    EXPECT_FALSE(label->tooltip());
+    moveTo(inside + graphics::Point{1, 0});  // moving starts the rest again
+    now += 400;
+    ui->validate();
+    EXPECT_FALSE(label->tooltip());
+    now += 150;
+    ui->validate();
+    ASSERT_TRUE(label->tooltip());
+    EXPECT_EQ(label->tooltip()->parent(), root());
+    const auto full = std::dynamic_pointer_cast<Label>(label->tooltip()->children().at(0));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->displayText(), label->displayText());
+    EXPECT_FALSE(full->isElided());
+    EXPECT_LE(full->width(), 400 - 20);
+    EXPECT_EQ(ui->hovered(), label);  // the overlay takes no pointer
+
+    press();  // a press removes it until the pointer comes back
+    EXPECT_FALSE(label->tooltip());
+    EXPECT_TRUE(root()->children().size() == 1u);
+    release();
+    now += 600;
+    ui->validate();
+    EXPECT_FALSE(label->tooltip());
+
+    moveTo({390, 290});
+    moveTo(inside);
+    now += 600;
+    ui->validate();
+    ASSERT_TRUE(label->tooltip());
+    moveTo({390, 290});  // and so does leaving
+    EXPECT_FALSE(label->tooltip());
+
+    moveTo(inside);
+    now += 600;
+    ui->validate();
+    ASSERT_TRUE(label->tooltip());
+    label->removeFromParent();  // and leaving the host
+    EXPECT_FALSE(label->tooltip());
+    EXPECT_TRUE(root()->children().empty());
+}
+
+TEST_F(LabelPointerTest, LabelThatFitsShowsNoTooltip) {
+    label->setReceivesMouse(true);
+    moveTo(offLink);
+    now += 2000;
+    ui->validate();
+    now += 20;
+    ui->validate();
+    EXPECT_FALSE(label->tooltip());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "ui/core/FindHovered.h"
 #include "ui/core/UiTestSupport.h"
+#include "ui/input/ClickHandler.h"
+#include "ui/input/KeyCodes.h"
 #include "ui/style/Styles.h"
 #include "ui/widgets/PopupHost.h"
 
@@ -50,6 +52,93 @@ TEST_F(PopupHostTest, CoversTheWindowAndBlocksWhatIsUnderneath) {
     EXPECT_EQ(content->position(), (graphics::Point{100, 75}));
     EXPECT_EQ(hitAt({10, 10}), popup);
     EXPECT_EQ(hitAt({150, 100}), content);
+}
+
+TEST_F(PopupHostTest, OutsidePressClosesWithoutApplyingAndReachesNothingUnderneath) {
+    int fieldPresses = 0, applied = 0;
+    field->pointerSignal(MouseEvent::ButtonDown, UIComponent::kBubbling).connect([&](MouseEvent&) {
+        ++fieldPresses;
+    });
+    // The content applies its change on a click of its own.
+    ClickHandler apply;
+    apply.attach(content);
+    apply.onClick.connect([&](UIComponent&, MouseEvent&) { ++applied; });
+    auto popup = show(PopupHost::CloseOnOutsidePress);
+    for (auto button : {MouseEvent::Button::Middle, MouseEvent::Button::Right}) {
+        ui->pointerMove(10, 10);
+        const bool handled = ui->buttonDown(button);
+        ui->buttonUp(button);
+        EXPECT_EQ(popup->closing(), button == MouseEvent::Button::Right);
+        EXPECT_EQ(handled, button == MouseEvent::Button::Right);
+    }
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(fieldPresses, 0);
+    EXPECT_EQ(content->parent(), nullptr);
+}
+
+TEST_F(PopupHostTest, PressInsideTheContentKeepsThePopup) {
+    auto popup = show(PopupHost::CloseOnOutsidePress);
+    ui->pointerMove(150, 100);
+    ui->buttonDown(MouseEvent::Button::Left);
+    ui->buttonUp(MouseEvent::Button::Left);
+    EXPECT_FALSE(popup->closing());
+}
+
+TEST_F(PopupHostTest, ModalPopupBlocksPointerAndKeysOfTheContentUnderIt) {
+    int fieldEvents = 0;
+    for (auto type : {MouseEvent::ButtonDown, MouseEvent::Wheel, MouseEvent::Enter})
+        field->pointerSignal(type, UIComponent::kBubbling).connect([&](MouseEvent&) {
+            ++fieldEvents;
+        });
+    field->keySignal(KeyEvent::KeyDown, UIComponent::kBubbling).connect([&](KeyEvent&) {
+        ++fieldEvents;
+    });
+    auto popup = show(0);
+    ui->pointerMove(10, 10);
+    ui->buttonDown(MouseEvent::Button::Left);
+    ui->buttonUp(MouseEvent::Button::Left);
+    ui->wheel(0, -1);
+    ui->keyDown(key::letter('A'));
+    EXPECT_EQ(fieldEvents, 0);
+    EXPECT_FALSE(popup->closing());
+}
+
+TEST_F(PopupHostTest, EscapeClosesUnlessTheContentTakesIt) {
+    auto popup = show(0);
+    auto box = makeProbe(20, 20);
+    box->setFocusable(true);
+    content->addChild(box);
+    ui->validate();
+    ui->setFocus(box);
+    auto takesEscape =
+        box->keySignal(KeyEvent::KeyDown, UIComponent::kBubbling).connect([](KeyEvent& e) {
+            e.handled = true;
+        });
+    EXPECT_TRUE(ui->keyDown(key::kEscape));
+    EXPECT_FALSE(popup->closing());
+    takesEscape.disconnect();
+    popup->setClosesOnEscape(false);
+    EXPECT_FALSE(ui->keyDown(key::kEscape));
+    EXPECT_FALSE(popup->closing());
+    popup->setClosesOnEscape(true);
+    EXPECT_TRUE(ui->keyDown(key::kEscape));
+    EXPECT_TRUE(popup->closing());
+    EXPECT_EQ(ui->focused(), field);
+}
+
+TEST_F(PopupHostTest, TabStaysInsideThePopup) {
+    auto popup = show(0);
+    auto first = makeProbe(20, 20), second = makeProbe(20, 20);
+    for (const auto& c : {first, second}) {
+        c->setFocusable(true);
+        content->addChild(c);
+    }
+    ui->validate();
+    ui->setFocus(first);
+    ui->keyDown(key::kTab);
+    EXPECT_EQ(ui->focused(), second);
+    ui->keyDown(key::kTab);
+    EXPECT_EQ(ui->focused(), first);
 }
 
 TEST_F(PopupHostTest, ClickThroughLeavesTheWindowUnderneathReachable) {
@@ -108,11 +197,11 @@ TEST_F(PopupHostTest, NoFadeFlagsShowAndRemoveAtOnce) {
 
 TEST_F(PopupHostTest, ClosesOnWindowFocusLossOnlyWhenAsked) {
     auto staying = show(0);
-    ui->onWindowFocusLost.emit();
+    ui->windowFocusLost();
     EXPECT_FALSE(staying->closing());
     staying->closePopup();
     auto leaving = show(PopupHost::CloseOnWindowFocusLost);
-    ui->onWindowFocusLost.emit();
+    ui->windowFocusLost();
     EXPECT_TRUE(leaving->closing());
 }
 

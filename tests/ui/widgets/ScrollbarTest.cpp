@@ -86,6 +86,45 @@ TEST_F(ScrollbarTest, IdleThumbIsTheHalfTransparentBackgroundColour) {
     EXPECT_EQ(bar().thumbVisual()->backgroundColor(), (background & 0x00FFFFFF) | 0x80000000);
 }
 
+TEST_F(ScrollbarTest, ThumbTurnsToTheEncoderColourWhileThePointerIsOverIt) {
+    setContentHeight(200);
+    const graphics::Color idle = bar().thumbVisual()->backgroundColor();
+    ui->pointerMove(195, 10);
+    ui->validate();
+    EXPECT_EQ(bar().thumbVisual()->backgroundColor(), scroller->style<styles::EncoderColor>());
+    ui->pointerMove(195, 80);  // on the track below the thumb
+    ui->validate();
+    EXPECT_EQ(bar().thumbVisual()->backgroundColor(), idle);
+}
+
+TEST_F(ScrollbarTest, DraggingTheThumbMovesTheContentByTheTrackRatio) {
+    setContentHeight(300);
+    ui->pointerMove(195, 10);
+    EXPECT_TRUE(ui->buttonDown(MouseEvent::Button::Left));
+    EXPECT_TRUE(bar().dragging());
+    ui->pointerMove(195, 20);
+    ui->validate();
+    // 10 units over a track of 100 with content of 300: 30 units of content.
+    EXPECT_EQ(scroller->content()->position().y, -30);
+    EXPECT_EQ(thumb().position().y, 10);
+    ui->pointerMove(195, 500);  // the capture keeps the drag going outside the bar
+    ui->validate();
+    EXPECT_EQ(scroller->content()->position().y, -200);
+    ui->buttonUp(MouseEvent::Button::Left);
+    EXPECT_FALSE(bar().dragging());
+    EXPECT_EQ(ui->captureOwner(), nullptr);
+}
+
+TEST_F(ScrollbarTest, PressOnTheTrackDoesNothing) {
+    setContentHeight(300);
+    ui->pointerMove(195, 80);
+    ui->buttonDown(MouseEvent::Button::Left);
+    ui->pointerMove(195, 90);
+    ui->buttonUp(MouseEvent::Button::Left);
+    ui->validate();
+    EXPECT_EQ(scroller->content()->position().y, 0);
+}
+
 TEST_F(ScrollbarTest, SnapContentMakesTheContentFillTheViewport) {
     setContentHeight(-1);
     scroller->content()->clearFixedSize();

@@ -31,12 +31,10 @@ protected:
             ui->validate();
         }
     }
+    // Turns the wheel with the pointer over the scroller, as the window reports it.
     void turnWheel(float notches) {
-        MouseEvent event;
-        event.type = MouseEvent::Wheel;
-        event.delta = {0, notches};
-        scroller->wheel(event);
-        EXPECT_TRUE(event.handled);
+        ui->pointerMove(100 * ui->scale(), 50 * ui->scale());
+        EXPECT_TRUE(ui->wheel(0, notches));
     }
     float contentTop() const { return scroller->content()->position().y; }
 
@@ -125,21 +123,18 @@ TEST_F(ScrollerTest, HorizontalScrollerTakesTheHorizontalDelta) {
     horizontal->content()->setFixedSize(400, 50);
     root()->addChild(horizontal);
     ui->validate();
-    MouseEvent event;
-    event.type = MouseEvent::Wheel;
-    event.delta = {-0.5f, -3};
-    horizontal->wheel(event);
+    horizontal->setMargins(0, 0, 0, 250);
+    ui->validate();
+    ui->pointerMove(260, 10);
+    EXPECT_TRUE(ui->wheel(-0.5f, -3));
     advance(60);
     EXPECT_EQ(horizontal->content()->position(), (graphics::Point{-25, 0}));
 }
 
 TEST_F(ScrollerTest, DisabledWheelLeavesTheEventUnhandled) {
     scroller->setWheelEnabled(false);
-    MouseEvent event;
-    event.type = MouseEvent::Wheel;
-    event.delta = {0, -1};
-    scroller->wheel(event);
-    EXPECT_FALSE(event.handled);
+    ui->pointerMove(100, 50);
+    EXPECT_FALSE(ui->wheel(0, -1));
     EXPECT_EQ(scroller->targetPosition(), 0);
 }
 
