@@ -108,6 +108,19 @@ void CratewrightUI::buildTree() {
     hint->addChild(text);
     dropHint_ = hint;
     scrolledList_->addChild(dropHint_);
+
+    dropTarget_ = ui::FileDropTarget::create();
+    dropTarget_->fill();
+    dropTarget_->setAcceptsFolders(true);
+    dropTarget_->setAcceptsMultiple(true);
+    auto dropIcon = std::make_shared<ui::VectorDrawing>();
+    dropIcon->loadDrawing("icons/download.vec");
+    dropIcon->setVerticalAlignment(ui::Alignment::Center);
+    auto dropText = std::make_shared<GridText>(u"Drop files to add to bank.");
+    dropText->setVerticalAlignment(ui::Alignment::Center);
+    dropTarget_->hintRow()->addChild(dropIcon);
+    dropTarget_->hintRow()->addChild(dropText);
+    contentArea_->addChild(dropTarget_);
 }
 
 void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
@@ -115,6 +128,11 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     model_ = std::move(model);
     controller_ = std::move(controller);
     metaDataPanel_->setModel(model_);
+    dropTarget_->setAcceptedExtensions(controller_->allExtensions());
+    connections_.emplace_back(dropTarget_->onFilesDropped.connect(
+        [this](const std::shared_ptr<ui::FileDragDropMetaModePayload>& drag) {
+            for (const fs::path& path : drag->files) controller_->addPath(path);
+        }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
     updateDropHint();
     grid_->setup(model_, controller_);

@@ -13,6 +13,7 @@
 #include "model/CratewrightModel.h"
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
+#include "ui/input/FileDropTarget.h"
 #include "ui/widgets/OsMenu.h"
 
 namespace cw::ui {
@@ -46,6 +47,7 @@ public:
     const std::shared_ptr<MetaDataPanel>& metaDataPanel() const { return metaDataPanel_; }
     const std::shared_ptr<ui::UIComponent>& dropHint() const { return dropHint_; }
     const std::shared_ptr<ui::UIComponent>& contentArea() const { return contentArea_; }
+    const std::shared_ptr<ui::FileDropTarget>& dropTarget() const { return dropTarget_; }
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
 
@@ -85,6 +87,7 @@ private:
     std::shared_ptr<MetaDataPanel> metaDataPanel_;
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;
+    std::shared_ptr<ui::FileDropTarget> dropTarget_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
     std::vector<base::ScopedConnection> connections_;
 };
