@@ -246,6 +246,16 @@ struct GtkUIWindow::Native {
         validate();
     }
 
+    // Touch screens and pens never lock the pointer; the host is told where input comes from.
+    void notePointerSource(GdkEvent* event) {
+        GdkDevice* device = gdk_event_get_source_device(event);
+        const GdkInputSource source = device ? gdk_device_get_source(device) : GDK_SOURCE_MOUSE;
+        const bool touchOrPen = source == GDK_SOURCE_TOUCHSCREEN || source == GDK_SOURCE_PEN ||
+                                source == GDK_SOURCE_ERASER;
+        host->setPointerSource(touchOrPen ? ui::MouseEvent::PointerSource::TouchOrPen
+                                          : ui::MouseEvent::PointerSource::Mouse);
+    }
+
     void pointerMoved(double x, double y, guint state) {
         modifiersFrom(state);
         const int f = factor();
@@ -256,6 +266,7 @@ struct GtkUIWindow::Native {
     void buttonPressed(GdkEventButton* event) {
         if (event->type == GDK_3BUTTON_PRESS) return;
         if (!gtk_widget_has_focus(area)) gtk_widget_grab_focus(area);
+        notePointerSource(reinterpret_cast<GdkEvent*>(event));
         modifiersFrom(event->state);
         const int f = factor();
         host->pointerMove(float(event->x * f), float(event->y * f));
@@ -488,6 +499,7 @@ void connectWindowSignals(Native* n) {
                      n);
     g_signal_connect(n->area, "motion-notify-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer data) {
+                         nativeOf(data)->notePointerSource(reinterpret_cast<GdkEvent*>(e));
                          nativeOf(data)->pointerMoved(e->x, e->y, e->state);
                          return gboolean(TRUE);
                      }),
@@ -502,6 +514,15 @@ void connectWindowSignals(Native* n) {
                      G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer data) {
                          nativeOf(data)->buttonReleased(e);
                          return gboolean(TRUE);
+                     }),
+                     n);
+    // Another grab (a menu, a dialog) took the pointer: the component holding it loses it.
+    g_signal_connect(n->area, "grab-broken-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventGrabBroken*, gpointer data) {
+                         Native* self = nativeOf(data);
+                         if (self->host->captureOwner()) self->host->endCapture();
+                         self->validate();
+                         return gboolean(FALSE);
                      }),
                      n);
     g_signal_connect(n->area, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer data) {
