@@ -313,11 +313,17 @@ struct GtkUIWindow::Native {
         dragX = x, dragY = y;
         cancelPendingLeave();
         if (!dragPayload) {
+            if (gtk_drag_dest_find_target(area, context, nullptr) == GDK_NONE) {
+                gdk_drag_status(context, GdkDragAction(0), time);  // no file list offered
+                return;
+            }
             if (!dragDataRequested) {
                 dragDataRequested = true;
                 gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
             }
-            gdk_drag_status(context, GdkDragAction(0), time);
+            // Until the list arrives the drop is allowed: a drop that comes first waits for the
+            // list, and the drop targets decide then.
+            gdk_drag_status(context, GDK_ACTION_COPY, time);
             return;
         }
         gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
