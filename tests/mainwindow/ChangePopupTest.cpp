@@ -12,6 +12,7 @@
 #include "ui/input/KeyCodes.h"
 #include "ui/text/Label.h"
 #include "ui/widgets/EditBox.h"
+#include "ui/widgets/EditableField.h"
 #include "ui/widgets/PopupHost.h"
 #include "ui/widgets/ScrollableEditBox.h"
 #include "ui/widgets/TextButton.h"
@@ -141,6 +142,21 @@ TEST_F(ChangePopupTest, NothingOpensWithoutASelection) {
     addThreeFiles();
     choose(u"Edit", u"Change description...");
     EXPECT_FALSE(shownPopup<ChangeFieldPopup>());
+}
+
+TEST_F(ChangePopupTest, WhileAPanelFieldIsEditedShortcutsActOnItsText) {
+    addThreeFiles();
+    model->name().setValue(u"Drums");
+    settle();
+    click(*main->metaDataPanel()->titleField());
+    ASSERT_TRUE(main->metaDataPanel()->titleField()->editing());
+    EXPECT_TRUE(shortcut(mod::kControl, 'A'));
+    EXPECT_TRUE(main->grid()->selectedItems().empty()) << "Ctrl+A selected the text, not rows";
+    EXPECT_TRUE(shortcut(0, ui::key::kDelete));
+    EXPECT_EQ(model->items().size(), 3u) << "Delete removed text, not items";
+    EXPECT_EQ(main->metaDataPanel()->titleField()->value(), u"");
+    key(ui::key::kEscape);
+    EXPECT_EQ(model->name().value(), u"Drums");
 }
 
 TEST_F(ChangePopupTest, TheAllFieldsPopupShowsTheItemAndWritesItBack) {
