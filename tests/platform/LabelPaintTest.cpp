@@ -163,6 +163,43 @@ TEST_P(LabelPaintTest, LinkUnderlineFollowsTheHoverWhenAskedTo) {
     EXPECT_GT(float(w.inkColumns(row, 0, x1, 40).size()), 0.8f * label->width() * k);
 }
 
+TEST_P(LabelPaintTest, TurnedTextIsTheSameInkTurned) {
+    const float k = GetParam();
+    Window w(k, {240, 160});
+    const std::u16string text = u"Turn [b|Me] gently";
+    auto plain = w.add(text, {10, 10});
+    auto vertical = w.add(text, {10, 40});
+    vertical->setVertical(true);
+    auto upsideDown = w.add(text, {40, 40});
+    upsideDown->setUpsideDown(true);
+    w.window->repaint();
+    const float width = plain->width(), height = plain->height();
+    EXPECT_EQ(vertical->size(), (graphics::Size{height, width}));
+    EXPECT_EQ(upsideDown->size(), plain->size());
+
+    // Ink rectangles relative to each label, in units.
+    auto relativeInk = [&](const ui::UIComponent& c) {
+        const graphics::IRect ink = w.inkBounds(c);
+        const graphics::Point at = c.windowBounds().topLeft();
+        return graphics::Rect{ink.left / k - at.x, ink.top / k - at.y, ink.right / k - at.x,
+                              ink.bottom / k - at.y};
+    };
+    const graphics::Rect ink = relativeInk(*plain);
+    const graphics::Rect turned = relativeInk(*vertical);
+    const graphics::Rect flipped = relativeInk(*upsideDown);
+    const float tolerance = 1.5f / k;
+    // Vertical: text x runs up from the bottom, text y runs right.
+    EXPECT_NEAR(turned.left, ink.top, tolerance);
+    EXPECT_NEAR(turned.right, ink.bottom, tolerance);
+    EXPECT_NEAR(turned.top, width - ink.right, tolerance);
+    EXPECT_NEAR(turned.bottom, width - ink.left, tolerance);
+    // Upside down: both axes mirrored.
+    EXPECT_NEAR(flipped.left, width - ink.right, tolerance);
+    EXPECT_NEAR(flipped.right, width - ink.left, tolerance);
+    EXPECT_NEAR(flipped.top, height - ink.bottom, tolerance);
+    EXPECT_NEAR(flipped.bottom, height - ink.top, tolerance);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, LabelPaintTest, ::testing::Values(1.0f, 2.0f),
                          [](const auto& info) { return info.param == 1.0f ? "x1" : "x2"; });
 

@@ -101,6 +101,7 @@ struct GtkUIWindow::Native {
     std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
     bool dragDataRequested = false;
     int dragX = 0, dragY = 0;  // where the last drag motion was
+    bool dragInside = false;   // a drag is over the window (or dropped on it)
     bool dropPending = false;
     int dropX = 0, dropY = 0;
     guint dropTime = 0;
@@ -246,6 +247,16 @@ struct GtkUIWindow::Native {
         validate();
     }
 
+    // Touch screens and pens never lock the pointer; the host is told where input comes from.
+    void notePointerSource(GdkEvent* event) {
+        GdkDevice* device = gdk_event_get_source_device(event);
+        const GdkInputSource source = device ? gdk_device_get_source(device) : GDK_SOURCE_MOUSE;
+        const bool touchOrPen = source == GDK_SOURCE_TOUCHSCREEN || source == GDK_SOURCE_PEN ||
+                                source == GDK_SOURCE_ERASER;
+        host->setPointerSource(touchOrPen ? ui::MouseEvent::PointerSource::TouchOrPen
+                                          : ui::MouseEvent::PointerSource::Mouse);
+    }
+
     void pointerMoved(double x, double y, guint state) {
         modifiersFrom(state);
         const int f = factor();
@@ -256,6 +267,7 @@ struct GtkUIWindow::Native {
     void buttonPressed(GdkEventButton* event) {
         if (event->type == GDK_3BUTTON_PRESS) return;
         if (!gtk_widget_has_focus(area)) gtk_widget_grab_focus(area);
+        notePointerSource(reinterpret_cast<GdkEvent*>(event));
         modifiersFrom(event->state);
         const int f = factor();
         host->pointerMove(float(event->x * f), float(event->y * f));
@@ -300,13 +312,20 @@ struct GtkUIWindow::Native {
     // it is there, the drag runs the toolkit's file-drag mode.
     void dragMotion(GdkDragContext* context, int x, int y, guint time) {
         dragX = x, dragY = y;
+        dragInside = true;
         cancelPendingLeave();
         if (!dragPayload) {
+            if (gtk_drag_dest_find_target(area, context, nullptr) == GDK_NONE) {
+                gdk_drag_status(context, GdkDragAction(0), time);  // no file list offered
+                return;
+            }
             if (!dragDataRequested) {
                 dragDataRequested = true;
                 gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
             }
-            gdk_drag_status(context, GdkDragAction(0), time);
+            // Until the list arrives the drop is allowed: a drop that comes first waits for the
+            // list, and the drop targets decide then.
+            gdk_drag_status(context, GDK_ACTION_COPY, time);
             return;
         }
         gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
@@ -322,6 +341,7 @@ struct GtkUIWindow::Native {
     }
 
     void dragDataReceived(GdkDragContext* context, GtkSelectionData* data, guint time) {
+        if (!dragInside && !dropPending) return;  // the drag left before its list arrived
         std::vector<std::filesystem::path> files;
         if (gchar** uris = gtk_selection_data_get_uris(data)) {
             for (gchar** uri = uris; *uri; ++uri) {
@@ -375,6 +395,7 @@ struct GtkUIWindow::Native {
 
     void endDrag(bool left) {
         dragDataRequested = false;
+        dragInside = false;
         if (!dragPayload) return;
         auto payload = dragPayload;
         payload->overTarget = false;
@@ -400,12 +421,10 @@ struct GtkUIWindow::Native {
     }
 
     void finishDrop(GdkDragContext* context, int x, int y, guint time) {
-        auto payload = dragPayload;
         const bool taken = moveDrag(x, y);
         host->buttonUp(ui::MouseEvent::Button::Left);
         endDrag(false);
         gtk_drag_finish(context, taken, FALSE, time);
-        (void)payload;
     }
 };
 
@@ -488,6 +507,7 @@ void connectWindowSignals(Native* n) {
                      n);
     g_signal_connect(n->area, "motion-notify-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer data) {
+                         nativeOf(data)->notePointerSource(reinterpret_cast<GdkEvent*>(e));
                          nativeOf(data)->pointerMoved(e->x, e->y, e->state);
                          return gboolean(TRUE);
                      }),
@@ -502,6 +522,15 @@ void connectWindowSignals(Native* n) {
                      G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer data) {
                          nativeOf(data)->buttonReleased(e);
                          return gboolean(TRUE);
+                     }),
+                     n);
+    // Another grab (a menu, a dialog) took the pointer: the component holding it loses it.
+    g_signal_connect(n->area, "grab-broken-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventGrabBroken*, gpointer data) {
+                         Native* self = nativeOf(data);
+                         if (self->host->captureOwner()) self->host->endCapture();
+                         self->validate();
+                         return gboolean(FALSE);
                      }),
                      n);
     g_signal_connect(n->area, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer data) {

@@ -110,6 +110,8 @@ void Scroller::scrollIntoView(const UIComponent& descendant, bool animate) {
 void Scroller::wheel(MouseEvent& event) {
     if (!wheelEnabled_) return;
     const float delta = vertical() ? event.delta.y : event.delta.x;
+    // A touchpad swipe along the other axis is left to a scroller further up.
+    if (delta == 0) return;
     scrollTo(target_ + delta * wheelStep_, true);
     event.handled = true;
 }

@@ -13,7 +13,8 @@ done
 
 start_program
 # drag_files X Y FILE...: drags the files from the drag source and drops them at (X, Y) of the
-# window, moving the pointer in steps as a hand would; waits until the drag has ended.
+# window, moving the pointer in steps as a hand would; waits until the drag has ended and sets
+# drop_answer to what the window answered: "dropped" or "refused".
 drag_files() {
     local x=$1 y=$2
     shift 2
@@ -38,10 +39,18 @@ drag_files() {
         sleep 0.1
     done
     wait "$source_pid" || fail "drag source failed: $(cat "$sandbox/drag.out")"
+    drop_answer=$(tail -1 "$sandbox/drag.out")
 }
+
+# A text file is no content: the window refuses it and the bank stays empty.
+echo "notes" >"$sandbox/samples/notes.txt"
+drag_files 500 350 "$sandbox/samples/notes.txt"
+[ "$drop_answer" = "refused" ] || fail "a text file was answered '$drop_answer'"
+[ "$(window_title)" = "Untitled - vQx Cratewright" ] || fail "title after a refused drop: '$(window_title)'"
 
 drag_files 500 350 "$sandbox/samples/Drum Kit/kick.wav" "$sandbox/samples/Drum Kit/snare.wav" \
     "$sandbox/samples/Drum Kit/hat ö#1.wav"
+[ "$drop_answer" = "dropped" ] || fail "the samples were answered '$drop_answer'"
 wait_for 60 sh -c "xdotool getwindowname $window | grep -q '^Untitled\\* - vQx Cratewright$'" ||
     fail "the dropped files did not arrive: title '$(window_title)'"
 

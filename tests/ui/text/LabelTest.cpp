@@ -351,6 +351,30 @@ TEST_F(LabelPointerTest, HoveringALinkMarksItAndShowsTheHand) {
     EXPECT_EQ(ui->cursor(), Cursor::arrow());
 }
 
+TEST_F(LabelPointerTest, LinksOfTurnedTextAreHitWhereTheyAreDrawn) {
+    const auto& run = label->visualLines()[0].runs[1];
+    const float along = run.rect.left + 3, across = 7;
+    struct Case {
+        bool vertical, upsideDown;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        label->setVertical(c.vertical);
+        label->setUpsideDown(c.upsideDown);
+        ui->validate();
+        const float w = label->width(), h = label->height();
+        // Text coordinates turned the way painting turns them.
+        graphics::Point local = c.vertical ? graphics::Point{across, h - along}
+                                           : graphics::Point{along, across};
+        if (c.upsideDown) local = {w - local.x, h - local.y};
+        moveTo(label->toWindow(local));
+        EXPECT_TRUE(label->spans()[1].hovered) << c.vertical << c.upsideDown;
+        press();
+        release();
+        moveTo({390, 290});
+    }
+    EXPECT_EQ(clicked.size(), 3u);
+}
+
 TEST_F(LabelPointerTest, ElidedTextShowsInATooltipAfterHalfASecondOfRest) {
     label->setText(u"A long file name that will not fit.wav");
     label->setAlignment(TextAlignment::Start);

@@ -131,6 +131,21 @@ TEST_F(ScrollerTest, HorizontalScrollerTakesTheHorizontalDelta) {
     EXPECT_EQ(horizontal->content()->position(), (graphics::Point{-25, 0}));
 }
 
+TEST_F(ScrollerTest, SwipeAlongTheOtherAxisReachesTheScrollerAbove) {
+    auto outer = std::make_shared<Scroller>(Scroller::Horizontal);
+    outer->setFixedSize(200, 100);
+    outer->content()->setFixedSize(600, 100);
+    scroller->removeFromParent();
+    outer->content()->addChild(scroller);
+    root()->addChild(outer);
+    ui->validate();
+    ui->pointerMove(100, 50);
+    EXPECT_TRUE(ui->wheel(-1, 0));
+    advance(60);
+    EXPECT_EQ(outer->content()->position().x, -50);
+    EXPECT_EQ(contentTop(), 0);
+}
+
 TEST_F(ScrollerTest, DisabledWheelLeavesTheEventUnhandled) {
     scroller->setWheelEnabled(false);
     ui->pointerMove(100, 50);
