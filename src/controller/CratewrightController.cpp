@@ -202,7 +202,11 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
             return;
         }
         const fs::path file = base / relative;
-        log::logInfo("Skipped " + file.string() + ": " + whyNot);
+        // A name a project cannot hold is worth a warning; other files are simply not content.
+        if (base::isValidUtf8(file.native()))
+            log::logInfo("Skipped " + file.string() + ": " + whyNot);
+        else
+            log::logWarning("Skipped " + file.string() + ": " + whyNot);
         if (skipped) skipped->push_back({file, std::move(whyNot)});
     };
     std::error_code error;

@@ -84,9 +84,9 @@ public:
     float pixelScale() const;
 
     struct Impl;
-    Impl& impl() const { return *impl_; }
 
 private:
+    // Cairo's state stays behind the canvas's own operations.
     std::unique_ptr<Impl> impl_;
 };
 

@@ -127,6 +127,30 @@ TEST(Font, FitCountKeepsWholeCharactersThatEndInside) {
         EXPECT_EQ(font.fitCount(text, c.width), c.units) << "width " << c.width;
 }
 
+TEST(Font, CharactersTheFaceLacksComeFromInstalledFallbacks) {
+    const Font font(roboto(), 12);
+    // CJK, an emoji outside the BMP, Thai, and a private-use character no font has.
+    const GlyphRun run = font.layout(u"a\u97F3\U0001F3B8\u0E01\U0010FFFD");
+    ASSERT_EQ(run.glyphs.size(), 5u);
+    EXPECT_EQ(run.faces[run.glyphs[0].face], run.faces[0]);
+    for (int i : {1, 2, 3}) {
+        const auto& g = run.glyphs[size_t(i)];
+        EXPECT_NE(g.face, 0) << i;
+        EXPECT_NE(g.id, 0) << i;
+        EXPECT_NE(run.faces[g.face]->familyName(), "Roboto") << i;
+    }
+    EXPECT_TRUE(run.faces[run.glyphs[2].face]->isColor());
+    EXPECT_FALSE(run.faces[run.glyphs[1].face]->isColor());
+    // What nothing covers is one missing-glyph box of the font's own face.
+    EXPECT_EQ(run.glyphs[4].face, 0);
+    EXPECT_EQ(run.glyphs[4].id, 0);
+    EXPECT_EQ(run.glyphs[4].offset, 5u);
+    // Fallback glyphs are measured like any other: whole pixels, ink inside the advance.
+    for (const auto& g : run.glyphs) EXPECT_EQ(g.x, std::floor(g.x));
+    EXPECT_GT(run.advance, 4 * 6);
+    EXPECT_LE(run.bounds.right, run.advance + 1);
+}
+
 TEST(Font, LineFeedsAndFormatCharactersTakeNoRoom) {
     const Font font(roboto(), 12);
     EXPECT_EQ(font.measureText(u"ab\n").advance, font.measureText(u"ab").advance);

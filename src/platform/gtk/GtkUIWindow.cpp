@@ -101,6 +101,7 @@ struct GtkUIWindow::Native {
     std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
     bool dragDataRequested = false;
     int dragX = 0, dragY = 0;  // where the last drag motion was
+    bool dragInside = false;   // a drag is over the window (or dropped on it)
     bool dropPending = false;
     int dropX = 0, dropY = 0;
     guint dropTime = 0;
@@ -311,13 +312,20 @@ struct GtkUIWindow::Native {
     // it is there, the drag runs the toolkit's file-drag mode.
     void dragMotion(GdkDragContext* context, int x, int y, guint time) {
         dragX = x, dragY = y;
+        dragInside = true;
         cancelPendingLeave();
         if (!dragPayload) {
+            if (gtk_drag_dest_find_target(area, context, nullptr) == GDK_NONE) {
+                gdk_drag_status(context, GdkDragAction(0), time);  // no file list offered
+                return;
+            }
             if (!dragDataRequested) {
                 dragDataRequested = true;
                 gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
             }
-            gdk_drag_status(context, GdkDragAction(0), time);
+            // Until the list arrives the drop is allowed: a drop that comes first waits for the
+            // list, and the drop targets decide then.
+            gdk_drag_status(context, GDK_ACTION_COPY, time);
             return;
         }
         gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
@@ -333,6 +341,7 @@ struct GtkUIWindow::Native {
     }
 
     void dragDataReceived(GdkDragContext* context, GtkSelectionData* data, guint time) {
+        if (!dragInside && !dropPending) return;  // the drag left before its list arrived
         std::vector<std::filesystem::path> files;
         if (gchar** uris = gtk_selection_data_get_uris(data)) {
             for (gchar** uri = uris; *uri; ++uri) {
@@ -386,6 +395,7 @@ struct GtkUIWindow::Native {
 
     void endDrag(bool left) {
         dragDataRequested = false;
+        dragInside = false;
         if (!dragPayload) return;
         auto payload = dragPayload;
         payload->overTarget = false;
@@ -411,12 +421,10 @@ struct GtkUIWindow::Native {
     }
 
     void finishDrop(GdkDragContext* context, int x, int y, guint time) {
-        auto payload = dragPayload;
         const bool taken = moveDrag(x, y);
         host->buttonUp(ui::MouseEvent::Button::Left);
         endDrag(false);
         gtk_drag_finish(context, taken, FALSE, time);
-        (void)payload;
     }
 };
 

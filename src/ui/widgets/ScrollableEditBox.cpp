@@ -1,5 +1,7 @@
 #include "ui/widgets/ScrollableEditBox.h"
 
+#include <algorithm>
+
 #include "ui/style/Styles.h"
 #include "ui/widgets/EditBox.h"
 #include "ui/widgets/SnapinScroller.h"
@@ -32,7 +34,19 @@ void ScrollableEditBox::build() {
     editBox_->setHitRect({-kReach, -kReach, kReach, kReach});
     scroller_->content()->addChild(editBox_);
     editBox_->setScroller(scroller_);
+    editBox_->onResized.connect([this](UIComponent&) { fitHeightToText(); }, weak_from_this());
     configure();
+}
+
+void ScrollableEditBox::propertiesChanged(const Keys& keys) {
+    UIComponent::propertiesChanged(keys);
+    if (std::find(keys.begin(), keys.end(), keys::kLayout) != keys.end()) fitHeightToText();
+}
+
+// The scroller takes whatever room it is given, so the box itself asks for the text's height.
+void ScrollableEditBox::fitHeightToText() {
+    const Edges& m = scroller_->margins();
+    setMinimumHeight(editBox_->height() + padding().top + padding().bottom + m.top + m.bottom);
 }
 
 // The single-line configuration: no scrollbar, the text at the top left, no wrapping.

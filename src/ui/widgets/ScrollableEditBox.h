@@ -19,6 +19,8 @@ public:
     ScrollableEditBox();
     ~ScrollableEditBox() override;
 
+    void propertiesChanged(const Keys& keys) override;
+
     std::u16string text() const;
     void setText(const std::u16string& text);
     // Users connect to its Enter, Escape and text-changed signals and give it the focus.
@@ -28,6 +30,7 @@ public:
 private:
     void build();
     void configure();
+    void fitHeightToText();
 
     std::shared_ptr<SnapinScroller> scroller_;
     std::shared_ptr<EditBox> editBox_;

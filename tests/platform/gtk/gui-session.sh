@@ -18,6 +18,9 @@ start_program
 wait_for 30 sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (128 x 128)'" || fail "no window icon"
 wait_for 30 sh -c "xprop -id $window WM_NORMAL_HINTS | grep -q 'minimum size: 890 by'" ||
     fail "minimum size: $(xprop -id "$window" WM_NORMAL_HINTS)"
+# No dialog greets a first start: the main window is the program's only window.
+windows=$(xdotool search --onlyvisible --class cratewright | wc -l)
+[ "$windows" -eq 1 ] || fail "$windows windows on a first start"
 # The close button of a window manager sends WM_DELETE_WINDOW.
 "$xtest" close "$window"
 wait_for_exit 60
