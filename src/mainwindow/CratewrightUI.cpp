@@ -3,8 +3,11 @@
 #include <exception>
 
 #include "catalogue/KnownFolders.h"
+#include "controller/QuantityFormat.h"
+#include "log/Log.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
 #include "mainwindow/ChangeFieldPopup.h"
+#include "mainwindow/GenerationProgressPopup.h"
 #include "mainwindow/GridLine.h"
 #include "mainwindow/GridText.h"
 #include "mainwindow/MetaDataPanel.h"
@@ -132,6 +135,7 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     dropTarget_->setAcceptedExtensions(controller_->allExtensions());
     connections_.emplace_back(dropTarget_->onFilesDropped.connect(
         [this](const std::shared_ptr<ui::FileDragDropMetaModePayload>& drag) {
+            if (generation_) return;  // the bank is being written from the model
             for (const fs::path& path : drag->files) controller_->addPath(path);
         }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
@@ -151,6 +155,20 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     using ui::KeyCombination;
     namespace mod = ui::modifier;
     auto bar = ui::OsMenu::create();
+    commandItems_.clear();
+    // While a bank is being written from the model, every command is off and ignored.
+    const auto item = [this](const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
+                             std::function<void()> handler,
+                             std::optional<ui::KeyCombination> shortcut = std::nullopt) {
+        auto node = mainwindow::item(
+            menu, std::move(text),
+            [this, handler = std::move(handler)] {
+                if (!generation_) handler();
+            },
+            shortcut);
+        commandItems_.push_back(node);
+        return node;
+    };
     auto file = bar->addChild(ui::OsMenu::create(u"File"));
     item(
         file, u"New", [this] { newProject(); }, KeyCombination{mod::kControl, 'N'});
@@ -188,8 +206,10 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
 }
 
 void CratewrightUI::updateMenuEnabled() {
+    const bool idle = !generation_;
+    for (const auto& node : commandItems_) node->setEnabled(idle);
     const bool any = !grid_->selectedItems().empty();
-    for (const auto& node : selectionItems_) node->setEnabled(any);
+    for (const auto& node : selectionItems_) node->setEnabled(idle && any);
 }
 
 std::shared_ptr<ui::UIWindow> CratewrightUI::window() const {
@@ -249,7 +269,37 @@ void CratewrightUI::generateBank() {
                                                  controller_->exeFolder(),
                                                  model_->id().value() + u".bank",
                                                  kBankClientId});
-        if (!path.empty()) controller_->generateBank(path);
+        if (!path.empty()) startGeneration(path);
+    });
+}
+
+void CratewrightUI::startGeneration(const fs::path& path) {
+    const size_t items = model_->items().size();
+    generation_ = GenerationProgressPopup::show(shared_from_this(), controller_, path);
+    updateMenuEnabled();
+    generationDone_ = generation_->finished.connect([this, items](GenerationProgressPopup& popup) {
+        const auto keep = generation_;
+        generation_.reset();
+        updateMenuEnabled();
+        switch (popup.outcome()) {
+            case GenerationProgressPopup::Outcome::Failed:
+                if (auto w = window())
+                    w->showMessage(u"Error when creating bank",
+                                   widened(popup.errorMessage().c_str()), ui::MessageIcon::Error);
+                break;
+            case GenerationProgressPopup::Outcome::Written: {
+                std::error_code unknown;
+                const auto size = fs::file_size(popup.path(), unknown);
+                log::logInfo(
+                    u"Bank written: " + popup.path().u16string() + u", " +
+                    widened(std::to_string(items).c_str()) + u" items, " +
+                    controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
+                    controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false));
+                break;
+            }
+            default:
+                break;
+        }
     });
 }
 

@@ -14,8 +14,8 @@
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
 #include "ui/input/FileDropTarget.h"
-#include "ui/widgets/SnapinScroller.h"
 #include "ui/widgets/OsMenu.h"
+#include "ui/widgets/SnapinScroller.h"
 
 namespace cw::ui {
 class VectorDrawing;
@@ -23,6 +23,7 @@ class VectorDrawing;
 
 namespace cw::mainwindow {
 
+class GenerationProgressPopup;
 class MetaDataPanel;
 
 // The main window's content: the scrolling area with the metadata panel, the content grid and
@@ -52,6 +53,8 @@ public:
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
     const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
+    // The popup of the bank being written, null when none is.
+    const std::shared_ptr<GenerationProgressPopup>& generation() const { return generation_; }
 
     // Emitted when a change popup opens: the items of the one-field popup (the selection in
     // display order) with the field, and the item of the all-fields popup (a double click).
@@ -69,6 +72,8 @@ private:
     void saveProject();
     void saveProjectAs();
     void generateBank();
+    // Writes the bank on a worker thread behind a modal progress popup.
+    void startGeneration(const std::filesystem::path& path);
     void exit();
     void addFiles();
     void addFolder();
@@ -90,7 +95,10 @@ private:
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;
     std::shared_ptr<ui::FileDropTarget> dropTarget_;
+    std::vector<std::shared_ptr<ui::OsMenu>> commandItems_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
+    std::shared_ptr<GenerationProgressPopup> generation_;
+    base::ScopedConnection generationDone_;
     std::vector<base::ScopedConnection> connections_;
 };
 

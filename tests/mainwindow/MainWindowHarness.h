@@ -1,11 +1,17 @@
 #pragma once
 
+#include <glib.h>
+
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/CratewrightUI.h"
+#include "mainwindow/GenerationProgressPopup.h"
 #include "mainwindow/MainWindowBuilder.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "ui/core/KeyEvent.h"
@@ -40,6 +46,23 @@ protected:
     void settle() {
         now += 20;
         window->repaint();
+    }
+
+    // Runs the user-interface thread's callbacks and repaints until `done` holds; false when
+    // half a minute passes first.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            settle();
+        }
+        return true;
+    }
+    // Waits for a bank being written behind the progress popup to end.
+    bool finishGeneration() {
+        return runUntil([this] { return !main->generation(); });
     }
 
     // A key press with the modifiers held, through the window: the host first, then the menu.

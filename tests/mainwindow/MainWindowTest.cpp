@@ -144,6 +144,7 @@ TEST_F(MainWindowTest, GenerateProposesTheIdAndWritesABankTheCliReads) {
     std::filesystem::create_directories(bank.parent_path());
     window->queueDialogAnswer(bank);
     choose(u"File", u"Generate Bank File...");
+    ASSERT_TRUE(finishGeneration());
 
     const auto& asked = lastDialog();
     EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Save);
@@ -166,6 +167,7 @@ TEST_F(MainWindowTest, FailedGenerateIsShownWithItsCaption) {
     addTwoSamples();
     window->queueDialogAnswer(root.path() / "no such folder" / "x.bank");
     choose(u"File", u"Generate Bank File...");
+    ASSERT_TRUE(finishGeneration());
     ASSERT_EQ(window->messages().size(), 1u);
     EXPECT_EQ(window->messages()[0].caption, u"Error when creating bank");
     EXPECT_FALSE(window->messages()[0].text.empty());
