@@ -92,6 +92,14 @@ fs::path userStateFolder() {
     return {};
 }
 
+// An installed program has its desktop entry under <prefix>/share beside <prefix>/bin. Its folder
+// belongs to the system even where it is writable (for root), so its state goes per user.
+bool isInstalledProgramFolder(const fs::path& folder) {
+    std::error_code ignored;
+    return fs::exists(folder.parent_path() / "share" / "applications" / "cratewright.desktop",
+                      ignored);
+}
+
 bool hasMembers(const boost::property_tree::ptree& tree) {
     return !tree.empty();
 }
@@ -273,7 +281,8 @@ void CratewrightController::saveState() {
 
 fs::path CratewrightController::stateFilePath() const {
     const fs::path own = exeFolder_ / kStateFileName;
-    if (::access(exeFolder_.c_str(), W_OK) == 0) return own;
+    if (!isInstalledProgramFolder(exeFolder_) && ::access(exeFolder_.c_str(), W_OK) == 0)
+        return own;
     const fs::path userFolder = userStateFolder();
     return userFolder.empty() ? own : userFolder / kStateFileName;
 }
