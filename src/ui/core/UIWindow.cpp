@@ -13,19 +13,15 @@ UIWindow::~UIWindow() = default;
 bool UIWindow::setTitle(const std::u16string&) { return false; }
 bool UIWindow::setIcon(const std::string&) { return false; }
 bool UIWindow::setMenu(std::shared_ptr<OsMenu>) { return false; }
-std::filesystem::path UIWindow::browseForFolder(const std::u16string&, const std::string&) {
+std::filesystem::path UIWindow::showOpenDialog(const FileDialogOptions&) { return {}; }
+std::filesystem::path UIWindow::showSaveDialog(const FileDialogOptions&) { return {}; }
+std::vector<std::filesystem::path> UIWindow::showOpenFilesDialog(const FileDialogOptions&) {
     return {};
 }
-std::filesystem::path UIWindow::openFileDialog(const std::u16string&,
-                                               const std::vector<FileTypeFilter>&,
-                                               const std::string&) {
-    return {};
-}
-std::filesystem::path UIWindow::saveFileDialog(const std::u16string&, const std::u16string&,
-                                               const std::vector<FileTypeFilter>&,
-                                               const std::string&) {
-    return {};
-}
+std::filesystem::path UIWindow::showFolderDialog(const FileDialogOptions&) { return {}; }
+void UIWindow::showMessage(const std::u16string&, const std::u16string&, MessageIcon) {}
+std::u16string UIWindow::clipboardText() { return {}; }
+bool UIWindow::setClipboardText(const std::u16string&) { return false; }
 bool UIWindow::bringToFront() { return false; }
 bool UIWindow::centreOnScreen() { return false; }
 bool UIWindow::close() { return false; }

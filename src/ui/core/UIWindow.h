@@ -16,6 +16,18 @@ namespace cw::ui {
 class UI;
 class OsMenu;
 
+// What a file or folder dialog is asked for. `clientId` keys the folder the dialog remembers for
+// its purpose; `startFolder` is used when it exists.
+struct FileDialogOptions {
+    std::u16string title;
+    std::vector<FileTypeFilter> filters;
+    std::filesystem::path startFolder;
+    std::u16string defaultName;
+    std::string clientId;
+};
+
+enum class MessageIcon { Information, Warning, Error };
+
 // The services a native window gives the toolkit. Every operation has a harmless default, so a
 // platform implements only what it supports.
 class UIWindow : public std::enable_shared_from_this<UIWindow> {
@@ -30,16 +42,18 @@ public:
     virtual bool setTitle(const std::u16string& text);
     virtual bool setIcon(const std::string& resourceName);
     virtual bool setMenu(std::shared_ptr<OsMenu> menu);
-    // `clientId` keys the folder the dialog remembers for its purpose.
-    virtual std::filesystem::path browseForFolder(const std::u16string& title,
-                                                  const std::string& clientId);
-    virtual std::filesystem::path openFileDialog(const std::u16string& title,
-                                                 const std::vector<FileTypeFilter>& filters,
-                                                 const std::string& clientId);
-    virtual std::filesystem::path saveFileDialog(const std::u16string& title,
-                                                 const std::u16string& defaultName,
-                                                 const std::vector<FileTypeFilter>& filters,
-                                                 const std::string& clientId);
+    // Shell services that belong to the window: file and folder dialogs owned by it, message
+    // boxes, the clipboard. Dialogs return an empty result when cancelled or when they fail.
+    virtual std::filesystem::path showOpenDialog(const FileDialogOptions& options);
+    virtual std::filesystem::path showSaveDialog(const FileDialogOptions& options);
+    virtual std::vector<std::filesystem::path> showOpenFilesDialog(const FileDialogOptions& options);
+    virtual std::filesystem::path showFolderDialog(const FileDialogOptions& options);
+    // A modal message box with an OK button.
+    virtual void showMessage(const std::u16string& caption, const std::u16string& text,
+                             MessageIcon icon = MessageIcon::Error);
+    // Plain text on the clipboard; empty when there is none. Setting reports success.
+    virtual std::u16string clipboardText();
+    virtual bool setClipboardText(const std::u16string& text);
     virtual bool bringToFront();
     virtual bool centreOnScreen();
     virtual bool close();

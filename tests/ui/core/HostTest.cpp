@@ -133,7 +133,7 @@ TEST(UIWindowBase, DefaultsAreHarmlessAndCloseRequestDestroys) {
     };
     auto w = std::make_shared<CountingWindow>();
     EXPECT_FALSE(w->setTitle(u"x"));
-    EXPECT_TRUE(w->openFileDialog(u"", {}, "").empty());
+    EXPECT_TRUE(w->showOpenDialog({}).empty());
     EXPECT_EQ(w->restoredClientSize(), (graphics::Size{-1, -1}));
     w->onCloseRequested.emit(*w);
     w->setDestroyOnClose(false);

@@ -1,0 +1,72 @@
+#include "ui/widgets/OsMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace cw::ui {
+namespace {
+
+using namespace modifier;
+
+struct MenuFixture : ::testing::Test {
+    MenuFixture() {
+        file = root->addChild(OsMenu::create(u"File"));
+        save = file->addChild(OsMenu::create(u"Save"));
+        save->addShortcut({kControl, key::letter('S')});
+        saveAs = file->addChild(OsMenu::create(u"Save As..."));
+        saveAs->addShortcut({kControl | kShift, key::letter('S')});
+        file->addChild(OsMenu::createSeparator());
+        edit = root->addChild(OsMenu::create(u"Edit"));
+        remove = edit->addChild(OsMenu::create(u"Delete"));
+        remove->addShortcut({0, key::kDelete});
+        remove->addShortcut({0, key::kBackspace});
+        for (auto* item : {&save, &saveAs, &remove}) {
+            (*item)->onSelected.connect([this](OsMenu& m) { selected.push_back(m.text()); });
+        }
+    }
+
+    std::shared_ptr<OsMenu> root = OsMenu::create();
+    std::shared_ptr<OsMenu> file, save, saveAs, edit, remove;
+    std::vector<std::u16string> selected;
+};
+
+TEST_F(MenuFixture, ShortcutsMatchExactModifiers) {
+    EXPECT_TRUE(matchShortcut(*root, kControl | kShift, key::letter('S')));
+    EXPECT_TRUE(matchShortcut(*root, kControl, key::letter('S')));
+    EXPECT_FALSE(matchShortcut(*root, kControl | kAlt, key::letter('S')));
+    EXPECT_FALSE(matchShortcut(*root, 0, key::letter('S')));
+    EXPECT_EQ(selected, (std::vector<std::u16string>{u"Save As...", u"Save"}));
+}
+
+TEST_F(MenuFixture, DisabledItemsAndMenusIgnoreTheirKeys) {
+    remove->setEnabled(false);
+    EXPECT_FALSE(matchShortcut(*root, 0, key::kDelete));
+    remove->setEnabled(true);
+    EXPECT_TRUE(matchShortcut(*root, 0, key::kDelete));
+    file->setEnabled(false);
+    EXPECT_FALSE(matchShortcut(*root, kControl, key::letter('S')));
+    EXPECT_EQ(selected, (std::vector<std::u16string>{u"Delete"}));
+}
+
+TEST_F(MenuFixture, SecondShortcutActsButOnlyTheFirstIsShown) {
+    EXPECT_EQ(remove->shortcutText(), u"Delete");
+    EXPECT_TRUE(matchShortcut(*root, 0, key::kBackspace));
+    EXPECT_EQ(selected, (std::vector<std::u16string>{u"Delete"}));
+    EXPECT_EQ(saveAs->shortcutText(), u"Ctrl+Shift+S");
+    EXPECT_EQ(file->shortcutText(), u"");
+}
+
+TEST_F(MenuFixture, ChangedFiresOnlyOnRealChanges) {
+    int changes = 0;
+    save->onChanged.connect([&](OsMenu&) { ++changes; });
+    save->setText(u"Save");
+    save->setEnabled(true);
+    save->setChecked(false);
+    EXPECT_EQ(changes, 0);
+    save->setText(u"Save Bank");
+    save->setEnabled(false);
+    save->setChecked(true);
+    EXPECT_EQ(changes, 3);
+}
+
+}  // namespace
+}  // namespace cw::ui
