@@ -34,11 +34,10 @@ constexpr std::array kNamedKeys{
     NamedKey{key::kPeriod, u"."},
 };
 
-// `prefix` followed by the decimal digits of `value`. Appending keeps GCC 12 at -O3 from its
-// false -Wrestrict warning on "literal" + std::u16string&&.
-std::u16string number(int value, std::u16string prefix = {}) {
-    for (char c : std::to_string(value)) prefix += char16_t(c);
-    return prefix;
+std::u16string number(int value) {
+    std::u16string text;
+    for (char c : std::to_string(value)) text += char16_t(c);
+    return text;
 }
 
 }  // namespace
@@ -50,8 +49,8 @@ bool KeyCombination::matches(const KeyEvent& event) const {
 std::u16string KeyCombination::keyName(int32_t code) {
     if (code >= key::k0 && code <= key::k0 + 9) return std::u16string(1, char16_t(u'0' + code - key::k0));
     if (code >= key::kA && code <= key::kA + 25) return std::u16string(1, char16_t(u'A' + code - key::kA));
-    if (code >= key::kNumpad0 && code <= key::kNumpad0 + 9) return number(code - key::kNumpad0, u"Num ");
-    if (code >= key::kF1 && code <= key::kF1 + 23) return number(code - key::kF1 + 1, u"F");
+    if (code >= key::kNumpad0 && code <= key::kNumpad0 + 9) return u"Num " + number(code - key::kNumpad0);
+    if (code >= key::kF1 && code <= key::kF1 + 23) return u"F" + number(code - key::kF1 + 1);
     for (const NamedKey& named : kNamedKeys) {
         if (named.code == code) return named.name;
     }
