@@ -23,7 +23,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only the program (the tests and benchmarks are left to `make test` and `make bench`).
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cratewright
 	$(BUILD)/bin/cratewright
 
 test: build

@@ -1,5 +1,5 @@
-// Adding a folder of small WAV files (bench_controller): classification and description read
-// each file's header twice; everything else should grow in step with the number of files.
+// Adding a folder of small WAV files (bench_controller): classification and description share
+// one header read per file; everything should grow in step with the number of files.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

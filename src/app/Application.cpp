@@ -11,6 +11,10 @@
 #include "app/WindowTitle.h"
 #include "catalogue/KnownFolders.h"
 #include "log/Log.h"
+#include "ui/core/UI.h"
+#include "ui/core/UIRoot.h"
+#include "ui/core/UIWindow.h"
+#include "ui/style/ColorScheme.h"
 
 namespace cw::app {
 namespace {
@@ -22,10 +26,12 @@ gboolean closeOnSignal(gpointer application) {
 
 }  // namespace
 
-Application::Application(const std::filesystem::path& programPath)
+Application::Application(const std::filesystem::path& programPath, WindowFactory makeWindow)
     : exeFolder_(programPath.parent_path()),
       model_(model::CratewrightModel::create()),
       controller_(std::make_shared<controller::CratewrightController>(exeFolder_, model_)) {
+    createHost();
+    openWindow(makeWindow);
     loadState();
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
@@ -38,6 +44,36 @@ Application::Application(const std::filesystem::path& programPath)
 
 Application::~Application() {
     for (unsigned source : signalSources_) g_source_remove(source);
+    windowDestroyed_.disconnect();
+    if (window_) window_->destroy();
+}
+
+void Application::createHost() {
+    host_ = ui::UI::create();
+    const auto& root = host_->root();
+    // The host starts its root at a fixed size; from now on the window sizes it, and the root
+    // keeps the size it is given instead of shrinking to its content.
+    root->setFixedSize(-1, -1);
+    root->setHorizontalAlignment(ui::Alignment::Stretch);
+    root->setVerticalAlignment(ui::Alignment::Stretch);
+    root->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    root->setBackgroundColor(ui::ColorScheme::instance().color(ui::ColorScheme::WindowBackground));
+    root->setSize(kInitialWidth, kInitialHeight);
+}
+
+// The window shows the host's root, centred on its monitor; closing it ends the run.
+void Application::openWindow(const WindowFactory& makeWindow) {
+    if (!makeWindow) return;
+    window_ = makeWindow();
+    if (!window_) return;
+    window_->setFlag(true);
+    window_->setDestroyOnClose(true);
+    constexpr int kResizable = 1, kStartHidden = 2;
+    window_->open(0, kResizable | kStartHidden, nullptr, host_);
+    window_->setIcon("winicons/window.png");
+    window_->centreOnScreen();
+    window_->show();
+    windowDestroyed_ = window_->onDestroyed.connect([this](ui::UIWindow&) { close(); });
 }
 
 int Application::run() {
@@ -70,17 +106,19 @@ void Application::saveState() {
 
 void Application::updateTitle() {
     title_ = windowTitle(*model_);
+    if (window_) window_->setTitle(title_);
 }
 
 int applicationMain(const std::filesystem::path& programPath,
-                    const std::vector<std::u16string>& /*arguments*/) {
+                    const std::vector<std::u16string>& /*arguments*/,
+                    const Application::WindowFactory& makeWindow) {
     log::setLogFilePath(catalogue::knownFolders().dataFolder / "Cratewright.log");
     log::setLogLevel(2);
     Framework::Scope framework;
-    Application application(programPath);
-    // Until the native window exists nothing else closes the application, so the run ends as
-    // soon as the loop has handled what start-up queued.
-    application.close();
+    Application application(programPath, makeWindow);
+    // Without a window nothing else would close the application, so the run ends as soon as
+    // the loop has handled what start-up queued.
+    if (!application.window()) application.close();
     return application.run();
 }
 

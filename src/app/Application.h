@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,13 +11,25 @@
 #include "controller/CratewrightController.h"
 #include "model/CratewrightModel.h"
 
+namespace cw::ui {
+class UI;
+class UIWindow;
+}  // namespace cw::ui
+
 namespace cw::app {
 
 // The long-lived objects of one run, created in start-up order and released in the reverse
 // order, the model last. Expects the log to be configured and the framework to be started.
 class Application {
 public:
-    explicit Application(const std::filesystem::path& programPath);
+    // Makes the native window; without one the application runs without a window (tests).
+    using WindowFactory = std::function<std::shared_ptr<ui::UIWindow>()>;
+
+    // Minimum and initial size of the window's content, in component units.
+    static constexpr float kMinimumWidth = 890, kMinimumHeight = 342;
+    static constexpr float kInitialWidth = 1120, kInitialHeight = 630;
+
+    explicit Application(const std::filesystem::path& programPath, WindowFactory makeWindow = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -33,17 +46,24 @@ public:
     controller::CratewrightController& controller() { return *controller_; }
     // The window title, kept up to date with the project path and the edited flag.
     const std::u16string& title() const { return title_; }
+    const std::shared_ptr<ui::UI>& host() const { return host_; }
+    const std::shared_ptr<ui::UIWindow>& window() const { return window_; }
 
 private:
     void loadState();
     void saveState();
     void updateTitle();
+    void createHost();
+    void openWindow(const WindowFactory& makeWindow);
 
     const std::filesystem::path exeFolder_;
     std::shared_ptr<model::CratewrightModel> model_;
     std::shared_ptr<controller::CratewrightController> controller_;
-    // Created after the controller, in this order, as they come: the main component, the
-    // window's host with its root, the native window.
+    // Released before the controller, in reverse order: the native window first.
+    std::shared_ptr<ui::UI> host_;
+    std::shared_ptr<ui::UIWindow> window_;
+    // Cut before the window is released, so releasing it does not close the application again.
+    base::ScopedConnection windowDestroyed_;
     std::u16string title_;
     std::vector<base::ScopedConnection> titleConnections_;
     MessageLoop loop_;
@@ -53,6 +73,7 @@ private:
 // Configures the log, starts the framework, runs the application and shuts down in order.
 // `arguments` (the program's own name first) change nothing.
 int applicationMain(const std::filesystem::path& programPath,
-                    const std::vector<std::u16string>& arguments);
+                    const std::vector<std::u16string>& arguments,
+                    const Application::WindowFactory& makeWindow = {});
 
 }  // namespace cw::app

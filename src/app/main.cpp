@@ -11,6 +11,7 @@
 #include "base/ProgramFile.h"
 #include "base/TextConversion.h"
 #include "log/Log.h"
+#include "platform/gtk/GtkUIWindow.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
         cw::app::Framework::Scope framework;
         std::vector<std::u16string> arguments;
         for (int i = 0; i < argc; ++i) arguments.push_back(cw::base::toUtf16(argv[i]));
-        return cw::app::applicationMain(programPath(argc > 0 ? argv[0] : nullptr), arguments);
+        if (!cw::platform::gtk::initialiseToolkit()) return 1;
+        return cw::app::applicationMain(programPath(argc > 0 ? argv[0] : nullptr), arguments, [] {
+            return std::make_shared<cw::platform::gtk::GtkUIWindow>();
+        });
     } catch (const std::exception& error) {
         cw::log::logWarning("Cratewright stopped on an error: ", std::string_view(error.what()));
         return 1;

@@ -40,6 +40,13 @@ std::optional<SampleEncoding> encodingFor(std::uint32_t compression, int bitsPer
         if (bitsPerSample != 64) return std::nullopt;
         encoding.bigEndian = true;
         encoding.kind = SampleEncoding::Kind::Float;
+    } else if (compression == fourCC("ulaw") || compression == fourCC("ULAW")) {
+        // One byte per sample whatever the declared (expanded) size says.
+        encoding.bytes = 1;
+        encoding.kind = SampleEncoding::Kind::MuLaw;
+    } else if (compression == fourCC("alaw") || compression == fourCC("ALAW")) {
+        encoding.bytes = 1;
+        encoding.kind = SampleEncoding::Kind::ALaw;
     } else if (compression == fourCC("NONE") || compression == fourCC("sowt")) {
         if (bytes < 1 || bytes > 8) return std::nullopt;
         encoding.bigEndian = compression == fourCC("NONE");
@@ -79,6 +86,10 @@ void AiffReader::read(bool infoOnly) {
     common_.compression = fourCC("NONE");
     scanChunks(formType == fourCC("AIFC"));
     if (dataSize_ < 0) failUnsupported();
+    // A "vQxS" chunk wins over the instrument's loop, wherever it stands.
+    if (instrument_ && contents_.metaData.source == SampleMetaData::kSourceNone) {
+        contents_.metaData = SampleMetaData::fromAiffInstrument(*instrument_, markers_);
+    }
 
     SampleInfo& info = contents_.information;
     info.kind = SampleInfo::kAiff;
@@ -86,8 +97,11 @@ void AiffReader::read(bool infoOnly) {
     info.channels = common_.channels;
     info.bitsPerSample = common_.bitsPerSample;
     info.sampleRate = float(common_.sampleRate);
+    // A header-only read gives the same verdict as a full decode.
+    const auto encoding = encodingFor(common_.compression, common_.bitsPerSample);
+    if (!encoding || common_.channels == 0) failUnsupported();
     if (infoOnly) return;
-    decode();
+    decode(*encoding);
 }
 
 void AiffReader::scanChunks(bool compressed) {
@@ -104,7 +118,11 @@ void AiffReader::scanChunks(bool compressed) {
             if (chunk.size >= SampleMetaData::kVqxsSize) {
                 contents_.metaData = SampleMetaData::fromVqxs(stream_.readBytes(SampleMetaData::kVqxsSize));
             }
-        } else if (chunk.code != fourCC("INST") && chunk.code != fourCC("MARK")) {
+        } else if (chunk.code == fourCC("INST")) {
+            instrument_ = stream_.readBytes(chunk.size);
+        } else if (chunk.code == fourCC("MARK")) {
+            markers_ = stream_.readBytes(chunk.size);
+        } else {
             contents_.chunks.push_back({chunk.code, stream_.readBytes(chunk.size)});
         }
         // A chunk whose contents were cut short leaves the file unreadable.
@@ -132,11 +150,8 @@ void AiffReader::readSoundData(std::uint32_t size) {
     dataSize_ = std::int64_t(size) - 8;
 }
 
-void AiffReader::decode() {
-    const auto encoding = encodingFor(common_.compression, common_.bitsPerSample);
-    if (!encoding || common_.channels == 0) failUnsupported();
-
-    const std::uint64_t frameBytes = std::uint64_t(encoding->bytes) * common_.channels;
+void AiffReader::decode(const SampleEncoding& encoding) {
+    const std::uint64_t frameBytes = std::uint64_t(encoding.bytes) * common_.channels;
     const std::uint64_t present =
         dataPosition_ >= stream_.size() ? 0 : stream_.size() - dataPosition_;
     // Never more frames than COMM declares, nor than the sound data really holds.
@@ -146,7 +161,7 @@ void AiffReader::decode() {
                         float(common_.sampleRate));
 
     stream_.seek(dataPosition_);
-    stream_.readSamples(buffer.samples(), *encoding);
+    stream_.readSamples(buffer.samples(), encoding);
     contents_.buffer = std::move(buffer);
 }
 

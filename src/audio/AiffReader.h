@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "audio/SampleContents.h"
+#include "audio/SampleConversion.h"
 #include "audio/SampleStream.h"
 
 namespace cw::audio {
 
 // Reads an AIFF or AIFC file (uncompressed big-endian, "sowt" little-endian, 32- and 64-bit
-// float) with its ID3 artist, its "vQxS" metadata and the chunks it does not interpret.
+// float, G.711 "ulaw" and "alaw") with its ID3 artist, its root key and loop (from "vQxS", or
+// from "INST" and "MARK") and the chunks it does not interpret. A header-only read applies the
+// same format checks as a full decode.
 // Failures throw SampleFormatError with the message for the user.
 class AiffReader {
 public:
@@ -32,13 +37,15 @@ private:
     void scanChunks(bool compressed);
     void readCommon(std::uint32_t size, bool compressed);
     void readSoundData(std::uint32_t size);
-    void decode();
+    void decode(const SampleEncoding& encoding);
 
     SampleStream& stream_;
     SampleContents& contents_;
     Common common_;
     std::uint64_t dataPosition_ = 0;
     std::int64_t dataSize_ = -1;
+    std::optional<std::vector<std::uint8_t>> instrument_;  // "INST" data
+    std::vector<std::uint8_t> markers_;                    // "MARK" data
 };
 
 }  // namespace cw::audio

@@ -212,6 +212,33 @@ bool encodeSamples(FLAC__StreamEncoder* encoder, const SampleBuffer& buffer, flo
     return true;
 }
 
+// libFLAC always writes a Vorbis comment block (with only its vendor string when it was given
+// none). Removes that block from a finished stream, moving the last-block flag to the block
+// before it when it was the last one. No other part of the stream refers to byte offsets of
+// the metadata (no seek table is written), so the audio frames stay valid.
+void removeVorbisCommentBlock(std::vector<std::uint8_t>& stream) {
+    constexpr std::uint8_t kLastBlockFlag = 0x80;
+    constexpr std::size_t kMarkerSize = 4;
+    constexpr std::size_t kHeaderSize = 4;
+    std::size_t previous = 0;
+    for (std::size_t at = kMarkerSize; at + kHeaderSize <= stream.size();) {
+        const std::uint8_t flags = stream[at];
+        const std::size_t length = std::size_t(stream[at + 1]) << 16 |
+                                   std::size_t(stream[at + 2]) << 8 | stream[at + 3];
+        const std::size_t end = at + kHeaderSize + length;
+        if (end > stream.size()) return;
+        const bool last = (flags & kLastBlockFlag) != 0;
+        if ((flags & ~kLastBlockFlag) == FLAC__METADATA_TYPE_VORBIS_COMMENT && previous != 0) {
+            if (last) stream[previous] |= kLastBlockFlag;
+            stream.erase(stream.begin() + std::ptrdiff_t(at), stream.begin() + std::ptrdiff_t(end));
+            return;
+        }
+        if (last) return;
+        previous = at;
+        at = end;
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sampleRate) {
@@ -240,32 +267,49 @@ std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sa
     return data;
 }
 
-std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer, std::int32_t,
+std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
+                                              [[maybe_unused]] std::int32_t sourceBitsPerSample,
                                               const SampleMetaData& metaData,
                                               std::u16string_view author,
                                               std::span<const ChunkRecord> chunks) {
+    // The quantiser always scales to 24-bit full scale, so the source's depth is not needed:
+    // the stream declares 24 bits whatever the source had.
     Encoder encoder(FLAC__stream_encoder_new());
-    if (!encoder || !configure(encoder.get(), buffer)) return {};
+    if (!encoder) throw SampleEncodingError("allocate", "out of memory");
+    auto state = [&] {
+        return std::string(FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder.get())]);
+    };
+    if (!configure(encoder.get(), buffer)) {
+        throw SampleEncodingError("configure", "unsupported format (" +
+                                                   std::to_string(buffer.channels()) +
+                                                   " channels, " +
+                                                   std::to_string(buffer.sampleRate()) + " Hz)");
+    }
 
     const float peak = peakOf(buffer.samples());
     BlockList blocks;
-    if (!addMetadataBlocks(blocks, buffer, metaData, author, chunks, peak)) return {};
+    if (!addMetadataBlocks(blocks, buffer, metaData, author, chunks, peak))
+        throw SampleEncodingError("metadata", "out of memory");
     if (blocks.size() > 0 &&
         !FLAC__stream_encoder_set_metadata(encoder.get(), blocks.data(), blocks.size())) {
-        return {};
+        throw SampleEncodingError("metadata", state());
     }
 
     MemoryOutput output;
-    if (FLAC__stream_encoder_init_stream(encoder.get(), MemoryOutput::write, MemoryOutput::seek,
-                                         MemoryOutput::tell, nullptr,
-                                         &output) != FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
-        return {};
-    }
+    const FLAC__StreamEncoderInitStatus init = FLAC__stream_encoder_init_stream(
+        encoder.get(), MemoryOutput::write, MemoryOutput::seek, MemoryOutput::tell, nullptr,
+        &output);
+    if (init != FLAC__STREAM_ENCODER_INIT_STATUS_OK)
+        throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
     const bool encoded = encodeSamples(encoder.get(), buffer, peak == 0.0f ? 1.0f : peak);
+    const std::string encodeState = encoded ? std::string() : state();
     // finish must run whatever happened, to release the encoder's state.
     const bool finished = FLAC__stream_encoder_finish(encoder.get());
-    if (!encoded || !finished) return {};
-    return output.take();
+    if (!encoded) throw SampleEncodingError("encode", encodeState);
+    if (!finished) throw SampleEncodingError("finish", state());
+    std::vector<std::uint8_t> stream = output.take();
+    if (author.empty()) removeVorbisCommentBlock(stream);
+    return stream;
 }
 
 }  // namespace cw::audio

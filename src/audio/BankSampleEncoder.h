@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,22 @@
 #include "audio/SampleMetaData.h"
 
 namespace cw::audio {
+
+// libFLAC could not encode a sample: the step that failed ("configure", "metadata", "init",
+// "encode", "finish") and libFLAC's state or status text as the cause.
+class SampleEncodingError : public std::runtime_error {
+public:
+    SampleEncodingError(std::string step, std::string cause)
+        : std::runtime_error("FLAC encoder failed to " + step + ": " + cause),
+          step_(std::move(step)),
+          cause_(std::move(cause)) {}
+    const std::string& step() const { return step_; }
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string step_;
+    std::string cause_;
+};
 
 // Encodes a decoded sample as the FLAC stream a bank stores: peak-normalised and quantised to
 // 24-bit full scale, with these metadata blocks after the stream information, in order:
@@ -22,8 +40,8 @@ namespace cw::audio {
 //
 // Every quantised sample lies within +-8388607, so the stream always declares 24 bits per
 // sample; `sourceBitsPerSample` (the depth the source file declared) does not change that.
-// Returns the complete, seekable FLAC file, or an empty vector when libFLAC refused the
-// format (channel count, sample rate) or the encoding failed.
+// Returns the complete, seekable FLAC file. Throws SampleEncodingError when libFLAC refused
+// the format (channel count, sample rate) or the encoding failed.
 std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
                                               std::int32_t sourceBitsPerSample,
                                               const SampleMetaData& metaData,

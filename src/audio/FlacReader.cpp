@@ -9,6 +9,7 @@
 
 #include "audio/ByteOrder.h"
 #include "audio/FourCC.h"
+#include "audio/Id3Reader.h"
 #include "audio/SampleConversion.h"
 #include "audio/SampleFormatError.h"
 #include "base/ProgramLocale.h"
@@ -42,9 +43,24 @@ void FlacReader::read(bool infoOnly) {
     Decoder decoder(FLAC__stream_decoder_new());
     if (!decoder) throw SampleFormatError("Could not allocate FLAC decoder.");
     FLAC__stream_decoder_set_metadata_respond(decoder.get(), FLAC__METADATA_TYPE_VORBIS_COMMENT);
-    FLAC__stream_decoder_set_metadata_respond(decoder.get(), FLAC__METADATA_TYPE_APPLICATION);
+    // Only the application blocks this system writes; any other block stays unread, so an
+    // unrelated block can never pass for one of ours or end up in a bank.
+    for (const std::uint32_t code : {fourCC("smpl"), fourCC("vQxS"), fourCC("vQxM")}) {
+        FLAC__byte id[4];
+        storeLittleEndian(id, code);
+        FLAC__stream_decoder_set_metadata_respond_application(decoder.get(), id);
+    }
 
+    // A leading ID3v2 tag is read for its artist and then hidden from the decoder, which sees
+    // the stream from "fLaC" on.
     stream_.seek(0);
+    std::optional<std::u16string> tagArtist;
+    if (const auto tagLength = Id3Reader(stream_).readTagLength()) {
+        stream_.seek(0);
+        tagArtist = Id3Reader(stream_).readArtist();
+        start_ = *tagLength;
+    }
+    stream_.seek(start_);
     const FLAC__StreamDecoderInitStatus init = FLAC__stream_decoder_init_stream(
         decoder.get(), readCallback, seekCallback, tellCallback, lengthCallback, eofCallback,
         writeCallback, metadataCallback, errorCallback, this);
@@ -54,12 +70,15 @@ void FlacReader::read(bool infoOnly) {
     }
 
     process(decoder.get(), FLAC__stream_decoder_process_until_end_of_metadata);
+    // The Vorbis comments' artist wins over a leading ID3v2 tag's.
+    if (contents_.artist.empty() && tagArtist) contents_.artist = std::move(*tagArtist);
     process(decoder.get(), FLAC__stream_decoder_process_single);
     fillInformation(decoder.get());
+    // A stream without a single frame cannot be decoded; the header read says so too.
+    if (!haveFirstFrame_) throwDecodingError(decoder.get());
     if (infoOnly) return;
 
     process(decoder.get(), FLAC__stream_decoder_process_until_end_of_stream);
-    if (!haveFirstFrame_) throw SampleFormatError("");
     const auto channels = std::int32_t(format_.channels);
     SampleBuffer buffer(channels, std::int32_t(samples_.size() / format_.channels),
                         float(format_.sampleRate));
@@ -70,10 +89,12 @@ void FlacReader::read(bool infoOnly) {
 void FlacReader::process(FLAC__StreamDecoder* decoder, FLAC__bool (*step)(FLAC__StreamDecoder*)) {
     const bool ok = step(decoder);
     if (failure_) std::rethrow_exception(failure_);
-    if (!ok) {
-        throw SampleFormatError(std::string("Error decoding FLAC stream: ") +
-                                FLAC__StreamDecoderStateString[FLAC__stream_decoder_get_state(decoder)]);
-    }
+    if (!ok) throwDecodingError(decoder);
+}
+
+void FlacReader::throwDecodingError(FLAC__StreamDecoder* decoder) {
+    throw SampleFormatError(std::string("Error decoding FLAC stream: ") +
+                            FLAC__StreamDecoderStateString[FLAC__stream_decoder_get_state(decoder)]);
 }
 
 void FlacReader::fillInformation(FLAC__StreamDecoder* decoder) {
@@ -152,8 +173,6 @@ void FlacReader::readApplication(const FLAC__StreamMetadata& metadata) {
             loadLittleEndian<std::int32_t>(payload.data()) == kGainRecordVersion) {
             gain_ = loadLittleEndian<float>(payload.data() + 4);
         }
-    } else {
-        contents_.chunks.push_back({code, {payload.begin(), payload.end()}});
     }
 }
 
@@ -173,19 +192,20 @@ FLAC__StreamDecoderReadStatus FlacReader::readCallback(const FLAC__StreamDecoder
 
 FLAC__StreamDecoderSeekStatus FlacReader::seekCallback(const FLAC__StreamDecoder*,
                                                        FLAC__uint64 offset, void* self) {
-    reader(self)->stream_.seek(offset);
+    reader(self)->stream_.seek(reader(self)->start_ + offset);
     return FLAC__STREAM_DECODER_SEEK_STATUS_OK;
 }
 
 FLAC__StreamDecoderTellStatus FlacReader::tellCallback(const FLAC__StreamDecoder*,
                                                        FLAC__uint64* offset, void* self) {
-    *offset = reader(self)->stream_.position();
+    *offset = reader(self)->stream_.position() - reader(self)->start_;
     return FLAC__STREAM_DECODER_TELL_STATUS_OK;
 }
 
 FLAC__StreamDecoderLengthStatus FlacReader::lengthCallback(const FLAC__StreamDecoder*,
                                                            FLAC__uint64* length, void* self) {
-    *length = reader(self)->stream_.size();
+    const SampleStream& stream = reader(self)->stream_;
+    *length = stream.size() > reader(self)->start_ ? stream.size() - reader(self)->start_ : 0;
     return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
 }
 

@@ -12,10 +12,10 @@
 
 namespace cw::audio {
 
-// Reads a FLAC stream through libFLAC's stream decoder, with its Vorbis-comment artist, the
-// root-key and loop blocks ("lpms", "SxQv"), the level gain ("MxQv") that every decoded
-// sample is multiplied by, and every other application block as a chunk. Failures throw
-// SampleFormatError with the message for the user.
+// Reads a FLAC stream through libFLAC's stream decoder, with its artist (from the Vorbis
+// comments, else from a leading ID3v2 tag), the root-key and loop blocks ("lpms", "SxQv") and
+// the level gain ("MxQv") that every decoded sample is multiplied by; other application blocks
+// are not read. Failures throw SampleFormatError with the message for the user.
 class FlacReader {
 public:
     FlacReader(SampleStream& stream, SampleContents& contents)
@@ -39,6 +39,7 @@ private:
     // Runs one decoder step; a failed step (or one a callback aborted) throws.
     void process(FLAC__StreamDecoder* decoder, FLAC__bool (*step)(FLAC__StreamDecoder*));
     void fillInformation(FLAC__StreamDecoder* decoder);
+    [[noreturn]] static void throwDecodingError(FLAC__StreamDecoder* decoder);
 
     FLAC__StreamDecoderWriteStatus writeFrame(const FLAC__Frame* frame,
                                               const FLAC__int32* const channels[]);
@@ -68,6 +69,7 @@ private:
     bool haveFirstFrame_ = false;
     FrameFormat format_;
     float gain_ = 1.0f;
+    std::uint64_t start_ = 0;  // where "fLaC" stands: after a leading ID3v2 tag
     std::vector<float> samples_;
     // An exception raised inside a callback, carried out of the C library and rethrown.
     std::exception_ptr failure_;

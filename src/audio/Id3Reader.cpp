@@ -57,6 +57,17 @@ std::uint32_t Id3Reader::readFrameSize() {
     return std::uint32_t(bytes[0]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[2];
 }
 
+std::optional<std::uint64_t> Id3Reader::readTagLength() {
+    constexpr std::uint8_t kFooterFlag = 0x10;
+    constexpr std::uint64_t kHeaderSize = 10;
+    std::uint8_t header[6];
+    if (stream_.read(header, sizeof header) != sizeof header) return std::nullopt;
+    if (std::memcmp(header, "ID3", 3) != 0) return std::nullopt;
+    const std::uint64_t body = readSyncSafe();
+    const bool footer = (header[5] & kFooterFlag) != 0;
+    return kHeaderSize + body + (footer ? kHeaderSize : 0);
+}
+
 std::optional<std::u16string> Id3Reader::readArtist() {
     std::uint8_t header[6];
     if (stream_.read(header, sizeof header) < sizeof header) return std::nullopt;

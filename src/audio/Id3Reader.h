@@ -15,6 +15,9 @@ public:
 
     // The text of the last artist frame, or nothing when the tag has none or is not usable.
     std::optional<std::u16string> readArtist();
+    // The whole length of an ID3v2 tag (header, body and footer) that starts at the stream's
+    // position, or nothing when no tag starts there. Leaves the position after the header.
+    std::optional<std::uint64_t> readTagLength();
 
 private:
     std::uint32_t readSyncSafe();

@@ -56,6 +56,29 @@ void convertFloat(const std::uint8_t* in, float* out, std::size_t count) {
     }
 }
 
+// G.711 expansion to the 16-bit linear value.
+std::int32_t muLawToLinear(std::uint8_t byte) {
+    const std::uint8_t u = std::uint8_t(~byte);
+    const int exponent = (u >> 4) & 0x07;
+    const int magnitude = (((u & 0x0F) << 3) + 0x84) << exponent;
+    return (u & 0x80) != 0 ? 0x84 - magnitude : magnitude - 0x84;
+}
+
+std::int32_t aLawToLinear(std::uint8_t byte) {
+    const std::uint8_t a = byte ^ 0x55;
+    const int exponent = (a >> 4) & 0x07;
+    const int mantissa = a & 0x0F;
+    const int magnitude =
+        exponent == 0 ? (mantissa << 4) + 8 : ((mantissa << 4) + 0x108) << (exponent - 1);
+    return (a & 0x80) != 0 ? magnitude : -magnitude;
+}
+
+template <std::int32_t (*expand)(std::uint8_t)>
+void convertCompanded(const std::uint8_t* in, float* out, std::size_t count) {
+    constexpr float scale = 1.0f / 32768.0f;
+    for (std::size_t i = 0; i < count; ++i) out[i] = float(expand(in[i])) * scale;
+}
+
 template <int n, bool bigEndian>
 void convertWith(const std::uint8_t* in, float* out, std::size_t count, SampleEncoding::Kind kind) {
     switch (kind) {
@@ -63,6 +86,8 @@ void convertWith(const std::uint8_t* in, float* out, std::size_t count, SampleEn
         case SampleEncoding::Kind::UnsignedInteger:
             return convertUnsigned<n, bigEndian>(in, out, count);
         case SampleEncoding::Kind::Float: return convertFloat<n, bigEndian>(in, out, count);
+        case SampleEncoding::Kind::MuLaw: return convertCompanded<muLawToLinear>(in, out, count);
+        case SampleEncoding::Kind::ALaw: return convertCompanded<aLawToLinear>(in, out, count);
     }
 }
 

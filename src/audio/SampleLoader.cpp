@@ -10,6 +10,7 @@
 #include "audio/ChunkHeader.h"
 #include "audio/FlacReader.h"
 #include "audio/FourCC.h"
+#include "audio/Id3Reader.h"
 #include "audio/MemoryStreamBuf.h"
 #include "audio/SampleFormatError.h"
 #include "audio/SampleStream.h"
@@ -31,6 +32,12 @@ enum class Format { Unknown, Wav, Aiff, Flac, Wavetable };
 Format detectFormat(SampleStream& stream) {
     stream.seek(0);
     if (stream.readCode() == fourCC("fLaC")) return Format::Flac;
+    // Some taggers put an ID3v2 tag in front of a FLAC stream; libFLAC skips it.
+    stream.seek(0);
+    if (const auto tagLength = Id3Reader(stream).readTagLength()) {
+        stream.seek(*tagLength);
+        if (stream.readCode() == fourCC("fLaC")) return Format::Flac;
+    }
 
     stream.seek(0);
     const ChunkHeader little = ChunkHeader::read(stream, false);

@@ -16,7 +16,49 @@ bool readAt(std::span<const std::uint8_t> data, std::size_t offset, T& out) {
     return true;
 }
 
+constexpr std::size_t kInstrumentSize = 20;
+constexpr std::size_t kSustainLoopOffset = 8;
+
+// The position of the marker with `id` in "MARK" data: a count, then per marker an id, a
+// position and a name as a Pascal string padded to an even length.
+std::optional<std::uint32_t> markerPosition(std::span<const std::uint8_t> markers,
+                                            std::int16_t id) {
+    if (markers.size() < 2) return std::nullopt;
+    const auto count = loadBigEndian<std::uint16_t>(markers.data());
+    std::size_t offset = 2;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (markers.size() < offset + 7) return std::nullopt;
+        const auto markerId = loadBigEndian<std::int16_t>(markers.data() + offset);
+        const auto position = loadBigEndian<std::uint32_t>(markers.data() + offset + 2);
+        if (markerId == id) return position;
+        const std::size_t nameLength = markers[offset + 6];
+        offset += 6 + ((1 + nameLength + 1) & ~std::size_t(1));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+SampleMetaData SampleMetaData::fromAiffInstrument(std::span<const std::uint8_t> instrument,
+                                                  std::span<const std::uint8_t> markers) {
+    SampleMetaData meta;
+    if (instrument.size() < kInstrumentSize) return meta;
+    meta.source = kSourceSmpl;
+    const auto baseNote = std::uint8_t(instrument[0]);
+    const auto detuneCents = std::int8_t(instrument[1]);
+    meta.rootKey = double(baseNote) + double(detuneCents) / 100.0;
+
+    const std::uint8_t* loop = instrument.data() + kSustainLoopOffset;
+    const auto playMode = loadBigEndian<std::int16_t>(loop);
+    if (playMode != 1 && playMode != 2) return meta;
+    const auto begin = markerPosition(markers, loadBigEndian<std::int16_t>(loop + 2));
+    const auto end = markerPosition(markers, loadBigEndian<std::int16_t>(loop + 4));
+    if (!begin || !end || *end <= *begin) return meta;
+    meta.loopMode = playMode == 1 ? 0 : 1;
+    meta.loopStart = *begin;
+    meta.loopEnd = double(*end) - 1.0;
+    return meta;
+}
 
 SampleMetaData SampleMetaData::fromSmpl(std::span<const std::uint8_t> data) {
     SampleMetaData meta;

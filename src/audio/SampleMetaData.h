@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace cw::audio {
@@ -29,6 +30,15 @@ struct SampleMetaData {
     // the root key, the first loop (if any) gives mode, start and end. Source becomes 1.
     // Fields the data does not reach keep their defaults.
     static SampleMetaData fromSmpl(std::span<const std::uint8_t> data);
+
+    // Maps an AIFF "INST" chunk (base note plus detune in cents gives the root key) and its
+    // sustain loop, whose begin and end markers are looked up in the "MARK" chunk's data.
+    // An AIFF marker stands between frames, so the loop ends one frame before the end marker,
+    // as a "smpl" loop end counts; play mode 1 (forward) and 2 (forward-backward) become the
+    // "smpl" loop types 0 and 1. Without a usable sustain loop only the root key is set.
+    // Source becomes 1, as for "smpl". Both chunks are big-endian.
+    static SampleMetaData fromAiffInstrument(std::span<const std::uint8_t> instrument,
+                                             std::span<const std::uint8_t> markers);
 
     // Parses the 44-byte "vQxS" layout (little-endian doubles and int32, no padding): root key,
     // loop mode, loop start, loop end, auxA, auxB. Source becomes 2; fields past the end of

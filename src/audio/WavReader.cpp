@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatALaw = 6;
+constexpr std::uint16_t kFormatMuLaw = 7;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::size_t kBasicFormatSize = 18;
 constexpr std::size_t kExtensionSize = 22;
@@ -52,8 +54,10 @@ void WavReader::read(bool infoOnly) {
 
     const Format fmt = readFormat(format);
     fillInformation(fmt, data);
-    if (infoOnly) return;
+    // A header-only read gives the same verdict as a full decode, so a file that is accepted
+    // when added can also be decoded later.
     checkDecodable(fmt);
+    if (infoOnly) return;
     decode(fmt, data);
 }
 
@@ -103,10 +107,10 @@ WavReader::Format WavReader::readFormat(const ChunkHeader& chunk) {
         std::uint8_t extension[kExtensionSize] = {};
         stream_.read(extension, sizeof extension);
         const std::uint8_t* guid = extension + 6;
-        if (std::memcmp(guid, subFormatGuid(kFormatPcm).data(), 16) == 0) {
-            format.tag = kFormatPcm;
-        } else if (std::memcmp(guid, subFormatGuid(kFormatFloat).data(), 16) == 0) {
-            format.tag = kFormatFloat;
+        for (const std::uint16_t known : {kFormatPcm, kFormatFloat, kFormatALaw, kFormatMuLaw}) {
+            if (std::memcmp(guid, subFormatGuid(std::uint8_t(known)).data(), 16) == 0) {
+                format.tag = known;
+            }
         }
     }
     return format;
@@ -132,6 +136,8 @@ void WavReader::checkDecodable(const Format& format) {
         if (bits != 32 && bits != 64) {
             fail("Unsupported WAV float bit depth '" + std::to_string(bits) + "'.");
         }
+    } else if (format.tag == kFormatALaw || format.tag == kFormatMuLaw) {
+        if (bits != 8) fail("Unsupported WAV bit depth '" + std::to_string(bits) + "'.");
     } else {
         fail("Unsupported WAV data format '" + std::to_string(format.tag) + "'.");
     }
@@ -148,9 +154,11 @@ void WavReader::decode(const Format& format, const ChunkHeader& data) {
 
     SampleEncoding encoding;
     encoding.bytes = bytesPerSample;
-    encoding.kind = format.tag == kFormatFloat ? SampleEncoding::Kind::Float
-                    : bytesPerSample == 1      ? SampleEncoding::Kind::UnsignedInteger
-                                               : SampleEncoding::Kind::SignedInteger;
+    encoding.kind = format.tag == kFormatFloat   ? SampleEncoding::Kind::Float
+                    : format.tag == kFormatALaw  ? SampleEncoding::Kind::ALaw
+                    : format.tag == kFormatMuLaw ? SampleEncoding::Kind::MuLaw
+                    : bytesPerSample == 1        ? SampleEncoding::Kind::UnsignedInteger
+                                                 : SampleEncoding::Kind::SignedInteger;
     stream_.seek(data.offset);
     stream_.readSamples(buffer.samples(), encoding);
     contents_.buffer = std::move(buffer);

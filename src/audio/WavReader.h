@@ -6,9 +6,10 @@
 
 namespace cw::audio {
 
-// Reads a RIFF/WAVE file (PCM, IEEE float, WAVE_FORMAT_EXTENSIBLE) with its ID3 artist, its
+// Reads a RIFF/WAVE file (PCM, IEEE float, G.711 mu-law and A-law, WAVE_FORMAT_EXTENSIBLE) with its ID3 artist, its
 // "smpl" and "vQxS" metadata and the chunks it does not interpret. Failures throw
-// SampleFormatError with the message for the user.
+// SampleFormatError with the message for the user; a header-only read
+// applies the same format checks as a full decode.
 class WavReader {
 public:
     WavReader(SampleStream& stream, SampleContents& contents)

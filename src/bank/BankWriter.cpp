@@ -1,10 +1,12 @@
 #include "bank/BankWriter.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "bank/BankFormat.h"
-#include "base/PathRules.h"
+#include "base/FileError.h"
 #include "log/Log.h"
 
 namespace cw::bank {
@@ -100,7 +102,7 @@ void BankWriter::writeBytes(const void* bytes, std::size_t size) {
 }
 
 void BankWriter::throwWriteError() const {
-    throw std::runtime_error("Error writing file: " + base::genericPath(path_).string());
+    throw base::FileError::writeError(path_, std::strerror(errno));
 }
 
 }  // namespace cw::bank

@@ -30,7 +30,7 @@ public:
     std::size_t addEntry(std::string_view name);
 
     // Writes one entry's data. Writing an entry again leaves both copies in the file and the
-    // table pointing at the later one. Throws std::runtime_error("Error writing file: " + path)
+    // table pointing at the later one. Throws base::FileError "Error writing file: " + path
     // when the file cannot be created or written, std::out_of_range for an index that is not
     // in the file's table, std::logic_error after finish().
     void writeEntry(std::size_t index, const void* bytes, std::size_t size);
@@ -42,7 +42,7 @@ public:
     }
 
     // Writes the final table and closes the file; without any data written it does nothing.
-    // Throws std::runtime_error("Error writing file: " + path) when the file could not be
+    // Throws base::FileError "Error writing file: " + path when the file could not be
     // completed, so a truncated bank is never reported as written.
     void finish();
 

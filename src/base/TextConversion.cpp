@@ -104,4 +104,10 @@ std::u16string widenBytes(std::string_view bytes) {
     return out;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    // Every ill-formed sequence turns into U+FFFD on the way through, so only well-formed
+    // text comes back unchanged.
+    return toUtf8(toUtf16(bytes)) == bytes;
+}
+
 }  // namespace cw::base

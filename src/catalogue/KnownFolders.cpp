@@ -1,16 +1,13 @@
 #include "catalogue/KnownFolders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "base/ProgramFile.h"
+#include "base/UserFolders.h"
 
 namespace cw::catalogue {
 namespace {
@@ -23,34 +20,12 @@ std::optional<std::string> environmentValue(const char* name) {
     return std::string(value);
 }
 
-// XDG variables that hold a relative path are to be ignored.
-std::optional<fs::path> absoluteEnvironmentPath(const char* name) {
-    auto value = environmentValue(name);
-    if (!value || !fs::path(*value).is_absolute()) return std::nullopt;
-    return fs::path(*value);
-}
-
-std::optional<fs::path> homeFolder() {
-    if (auto home = absoluteEnvironmentPath("HOME")) return home;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
-        result->pw_dir && *result->pw_dir == '/')
-        return fs::path(result->pw_dir);
-    return std::nullopt;
-}
+using base::absoluteEnvironmentPath;
 
 fs::path makeDataFolder() {
-    fs::path base;
-    if (auto dataHome = absoluteEnvironmentPath("XDG_DATA_HOME"))
-        base = *dataHome;
-    else if (auto home = homeFolder())
-        base = *home / ".local" / "share";
-    else
-        return {};
-    fs::path folder = base / "Tessarine";
+    const fs::path userData = base::userDataFolder();
+    if (userData.empty()) return {};
+    fs::path folder = userData / "Tessarine";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     return folder;

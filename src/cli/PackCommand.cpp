@@ -99,7 +99,7 @@ void checkExists(const fs::path& path, const std::string& argument) {
     if (!contentExists(path)) throw std::runtime_error("No such file or folder: " + argument);
 }
 
-size_t pack(const PackOptions& options) {
+size_t pack(const PackOptions& options, std::ostream& err) {
     const auto programController = makeProgramController();
     controller::CratewrightController& controller = *programController;
     model::CratewrightModel& model = controller.model();
@@ -123,7 +123,10 @@ size_t pack(const PackOptions& options) {
     runStep("Error when adding files", [&] {
         for (const std::string& argument : options.paths)
             checkExists(contentPath(argument), argument);
-        for (const std::string& argument : options.paths) controller.addPath(contentPath(argument));
+        std::vector<controller::SkippedFile> skipped;
+        for (const std::string& argument : options.paths)
+            controller.addPath(contentPath(argument), &skipped);
+        reportSkipped(err, "pack", skipped);
     });
     if (const auto project = options.value("--save-project")) {
         runStep("Error when saving bank project", [&] { controller.saveProject(*project); });
@@ -142,8 +145,9 @@ std::string PackCommand::help() const {
            "Starts from a new project, or from the project FILE, sets the bank's name, author\n"
            "and description (the bank id follows author and name while the project's auto id\n"
            "is on), sets the header image (PNG or JPEG), adds each PATH as the program's Add\n"
-           "commands do (a file, or every usable file below a folder), saves the project when\n"
-           "asked and writes the bank file OUT.bank. An existing bank is replaced only when the\n"
+           "commands do (a file, or every usable file below a folder; each file left out is\n"
+           "named on standard error with the reason), saves the project when asked and\n"
+           "writes the bank file OUT.bank. An existing bank is replaced only when the\n"
            "new one is complete.\n"
            "\n"
            "The preset types come from the installed plug-ins' catalogue, as for scan.\n"
@@ -172,7 +176,7 @@ int PackCommand::run(std::span<const std::string> arguments, std::ostream& out,
         return kSuccess;
     }
     try {
-        const size_t items = pack(options);
+        const size_t items = pack(options, err);
         out << *options.value("-o") << ": " << items << (items == 1 ? " item" : " items") << "\n";
         return kSuccess;
     } catch (const std::exception& error) {

@@ -39,7 +39,8 @@ std::string ScanCommand::help() const {
            "bank does, and prints the items as one JSON array, in order. Each item has the keys\n"
            "srcPath, category, displayName, dstPath, author, description, fileSize (bytes) and\n"
            "lastWriteTime (seconds since 1970-01-01 UTC). Files that are not usable are left\n"
-           "out, and so are hidden entries (names starting with \".\") below a folder.\n"
+           "out, each named on standard error with the reason; hidden entries (names\n"
+           "starting with \".\") below a folder are left out without a word.\n"
            "\n"
            "The preset types come from the installed plug-ins' catalogue (index.json in\n"
            "$XDG_DATA_HOME/Tessarine); when it lists no preset extension, the installer's quick\n"
@@ -73,10 +74,12 @@ int ScanCommand::run(std::span<const std::string> arguments, std::ostream& out,
     const auto programController = makeProgramController();
     controller::CratewrightController& controller = *programController;
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    std::vector<controller::SkippedFile> skipped;
     for (const auto& path : paths) {
-        for (const auto& item : controller.itemsFor(path))
+        for (const auto& item : controller.itemsFor(path, &skipped))
             items.push_back(itemJson(controller, *item));
     }
+    reportSkipped(err, "scan", skipped);
     out << items.dump(4) << "\n";
     return kSuccess;
 }

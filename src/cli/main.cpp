@@ -11,6 +11,7 @@
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PackCommand.h"
+#include "cli/ProgramController.h"
 #include "cli/ScanCommand.h"
 
 namespace {
@@ -40,6 +41,8 @@ void printUsage(std::ostream& out, const std::vector<std::unique_ptr<Command>>& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every command logs where the program does: "Cratewright.log" in the shared data folder.
+    cw::cli::configureProgramLog();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto commands = makeCommands();
     if (arguments.empty()) {

@@ -2,6 +2,8 @@
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +19,7 @@
 #include "bank/EntryNames.h"
 #include "bank/MetaData.h"
 #include "bank/MetaDataBlock.h"
+#include "base/FileError.h"
 #include "base/PathRules.h"
 #include "base/ReplacementFile.h"
 #include "base/TextConversion.h"
@@ -26,16 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string narrowPath(const fs::path& path) {
-    return base::genericPath(path).string();
-}
-
-[[noreturn]] void throwWriteError(const fs::path& path) {
-    throw std::runtime_error("Error writing file: " + narrowPath(path));
-}
-
 [[noreturn]] void throwReadError(const fs::path& path) {
-    throw std::runtime_error("Error reading file: " + path.string());
+    throw base::FileError::readError(path, std::strerror(errno));
 }
 
 // The entry name of an item: its category and destination joined, "/" separated, UTF-8.
@@ -60,6 +55,7 @@ std::string indexJson(const model::CratewrightModel& model) {
 }
 
 std::string fileBytes(const fs::path& path) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) throwReadError(path);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -68,13 +64,20 @@ std::string fileBytes(const fs::path& path) {
 }
 
 std::string stampedPreset(const model::ContentItem& item) {
+    errno = 0;
     std::ifstream in(item.srcPath(), std::ios::binary);
     if (!in.is_open()) throwReadError(item.srcPath());
     bank::MetaData metaData;
     metaData.setAuthor(item.author().value());
     metaData.setDescription(item.description().value());
     std::ostringstream out;
-    bank::pokeMetaData(out, in, metaData);
+    try {
+        bank::pokeMetaData(out, in, metaData);
+    } catch (const std::exception& error) {
+        // The preset's own complaint, with the file it is about.
+        throw base::FileError(base::FileOperation::Rewrite, item.srcPath(), error.what(),
+                              std::string(error.what()) + " (" + item.srcPath().string() + ")");
+    }
     return out.str();
 }
 
@@ -90,17 +93,22 @@ std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
     loader.runToCompletion();
     // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
     if (loader.status() != tasks::TaskStatus::Done) {
-        throw std::runtime_error("Error reading file: " + item.srcPath().string() + " (" +
-                                 base::toUtf8(loader.message()) + ")");
+        const std::string cause = base::toUtf8(loader.message());
+        throw base::FileError(base::FileOperation::Decode, item.srcPath(), cause,
+                              "Error reading file: " + item.srcPath().string() + " (" + cause +
+                                  ")");
     }
     std::vector<audio::ChunkRecord> chunks;
     if (const audio::ChunkRecord* columns = loader.findChunk(audio::fourCC("clm ")))
         chunks.push_back(*columns);
-    std::vector<std::uint8_t> flac =
-        audio::encodeSampleForBank(loader.buffer(), loader.information().bitsPerSample,
-                                   loader.metaData(), item.author().value(), chunks);
-    if (flac.empty()) throw std::runtime_error("Error encoding sample: " + item.srcPath().string());
-    return flac;
+    try {
+        return audio::encodeSampleForBank(loader.buffer(), loader.information().bitsPerSample,
+                                          loader.metaData(), item.author().value(), chunks);
+    } catch (const audio::SampleEncodingError& error) {
+        throw base::FileError(base::FileOperation::Encode, item.srcPath(), error.cause(),
+                              "Error encoding sample: " + item.srcPath().string() + " (" +
+                                  error.what() + ")");
+    }
 }
 
 // A name that stays inside the bank's folders and can be stored: relative, without empty, "."
@@ -141,14 +149,31 @@ void BankGenerator::checkItems() const {
                                      item->srcPath().string() + ": '" +
                                      printable(category + "/" + destination) + "'");
         }
-        contentTypes_.categoryFor(item->category());
+        try {
+            contentTypes_.categoryFor(item->category());
+        } catch (const std::exception& error) {
+            throw std::runtime_error(std::string(error.what()) + " (" + item->srcPath().string() +
+                                     ")");
+        }
+    }
+}
+
+void BankGenerator::writeItem(bank::BankWriter& writer, std::size_t entry,
+                              const model::ContentItem& item) const {
+    const ContentType& type = contentTypes_.categoryFor(item.category());
+    if (type.isPreset && (type.descriptionEditable || type.authorEditable)) {
+        writer.writeEntry(entry, stampedPreset(item));
+    } else if (type.isAudio) {
+        writer.writeEntry(entry, encodedSample(item));
+    } else {
+        writer.writeEntry(entry, fileBytes(item.srcPath()));
     }
 }
 
 void BankGenerator::generate(const fs::path& path) const {
     checkItems();
     base::ReplacementFile file(path);
-    if (!file.created()) throwWriteError(path);
+    if (!file.created()) throw base::FileError::writeError(path, std::strerror(errno));
     try {
         bank::BankWriter writer(file.temporaryPath());
         const std::size_t index = writer.addEntry("index.json");
@@ -164,26 +189,17 @@ void BankGenerator::generate(const fs::path& path) const {
 
         writer.writeEntry(index, indexJson(model_));
         if (hasHeader) writer.writeEntry(header, headerPng(model_));
-        for (std::size_t i = 0; i < model_.items().size(); ++i) {
-            const model::ContentItem& item = *model_.items()[i];
-            const ContentType& type = contentTypes_.categoryFor(item.category());
-            if (type.isPreset && (type.descriptionEditable || type.authorEditable)) {
-                writer.writeEntry(itemEntries[i], stampedPreset(item));
-            } else if (type.isAudio) {
-                writer.writeEntry(itemEntries[i], encodedSample(item));
-            } else {
-                writer.writeEntry(itemEntries[i], fileBytes(item.srcPath()));
-            }
-        }
+        for (std::size_t i = 0; i < model_.items().size(); ++i)
+            writeItem(writer, itemEntries[i], *model_.items()[i]);
         writer.finish();
-    } catch (const std::runtime_error& error) {
-        // The writer names the file it writes, which is the temporary one.
-        if (std::string_view(error.what()) ==
-            "Error writing file: " + narrowPath(file.temporaryPath()))
-            throwWriteError(path);
+    } catch (const base::FileError& error) {
+        // The writer names the file it writes, which is the temporary one; the user knows the
+        // bank by its own name.
+        if (error.operation() == base::FileOperation::Write && error.path() == file.temporaryPath())
+            throw base::FileError::writeError(path, error.cause());
         throw;
     }
-    if (!file.commit()) throwWriteError(path);
+    if (!file.commit()) throw base::FileError::writeError(path, std::strerror(errno));
 }
 
 }  // namespace cw::controller

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "bank/BankWriter.h"
 #include "controller/ContentTypeTable.h"
 #include "model/CratewrightModel.h"
 
@@ -16,7 +17,8 @@ class BankGenerator {
 public:
     BankGenerator(const model::CratewrightModel& model, const ContentTypeTable& contentTypes);
 
-    // Throws a std::exception with a message for the user on failure. The bank is written to
+    // Throws a std::exception with a message for the user on failure; a failure of one item's
+    // file is a base::FileError that names the file. The bank is written to
     // a temporary file beside `path` that replaces it only once complete, so a failure leaves
     // no partial bank behind and an existing bank at `path` as it was. Items whose bank path
     // could leave the bank's folders are refused before anything is written.
@@ -24,6 +26,8 @@ public:
 
 private:
     void checkItems() const;
+    void writeItem(bank::BankWriter& writer, std::size_t entry,
+                   const model::ContentItem& item) const;
 
     const model::CratewrightModel& model_;
     const ContentTypeTable& contentTypes_;

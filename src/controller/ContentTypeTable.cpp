@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <system_error>
 
 #include "base/TextConversion.h"
 #include "catalogue/PluginCatalogue.h"
@@ -66,7 +67,12 @@ ContentTypeTable ContentTypeTable::fromCatalogue(const std::filesystem::path& da
     catalogue::PluginCatalogue catalogue(dataFolder);
     catalogue.reload();
     if (table.addPresetTypes(catalogue.plugins()) == 0) {
-        log::logInfo("Preset extensions missing in index.json");
+        std::error_code error;
+        if (std::filesystem::exists(catalogue.path(), error))
+            log::logInfo("Preset extensions missing in index.json");
+        else
+            log::logInfo("Plug-in catalogue missing: " + catalogue.path().string() +
+                         " (no Tessarine plug-ins installed yet)");
         quickSync();
         catalogue.reload();
         table.addPresetTypes(catalogue.plugins());

@@ -13,6 +13,7 @@
 #include "base/PathRules.h"
 #include "base/ProgramLocale.h"
 #include "base/TextConversion.h"
+#include "base/UserFolders.h"
 #include "catalogue/KnownFolders.h"
 #include "catalogue/QuickSync.h"
 #include "controller/BankGenerator.h"
@@ -21,6 +22,7 @@
 #include "controller/JsonFile.h"
 #include "controller/ProjectTree.h"
 #include "controller/QuantityFormat.h"
+#include "log/Log.h"
 
 namespace cw::controller {
 namespace fs = std::filesystem;
@@ -39,6 +41,29 @@ std::unique_ptr<audio::SampleLoader> readSampleInformation(const fs::path& path)
     loader->setInfoOnly(true);
     loader->runToCompletion();
     return loader;
+}
+
+// The bank path of a file below an added folder: "/" between its elements, where a "\" in a
+// name counts as a separator too (a Windows archive unpacked here leaves such names); empty
+// elements are dropped.
+std::u16string destinationOf(const std::u16string& relative) {
+    std::u16string destination;
+    std::u16string element;
+    auto flush = [&] {
+        if (element.empty()) return;
+        if (!destination.empty()) destination += u'/';
+        destination += element;
+        element.clear();
+    };
+    for (const char16_t c : relative) {
+        if (base::isSeparator(c)) {
+            flush();
+        } else {
+            element += c;
+        }
+    }
+    flush();
+    return destination;
 }
 
 std::u16string channelsText(std::int32_t channels) {
@@ -85,11 +110,8 @@ bank::MetaData readPresetMetaData(const fs::path& path) {
 constexpr const char* kStateFileName = ".cratewrightproject";
 
 fs::path userStateFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        return fs::path(state) / "Cratewright";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "state" / "Cratewright";
-    return {};
+    const fs::path state = base::userStateFolder();
+    return state.empty() ? state : state / "Cratewright";
 }
 
 // An installed program has its desktop entry under <prefix>/share beside <prefix>/bin. Its folder
@@ -142,19 +164,32 @@ CratewrightController::CratewrightController(fs::path exeFolder,
         dataFolder, [&] { catalogue::runQuickSync(catalogue::installerPath(dataFolder)); });
 }
 
-const ContentType* CratewrightController::contentTypeFor(const fs::path& path) const {
+CratewrightController::Classification CratewrightController::classify(const fs::path& path) const {
+    Classification result;
     std::u16string extension = base::toLowerCase(base::extensionOf(text(path.filename())));
-    if (extension.empty()) return nullptr;
-    extension.erase(0, 1);
-    if (extension.empty()) return nullptr;
-
-    if (ContentTypeTable::isAudioExtension(extension)) {
-        const auto loader = readSampleInformation(path);
-        if (loader->status() != tasks::TaskStatus::Done) return nullptr;
-        return loader->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
-                                               : &contentTypes_.sample();
+    if (extension.size() > 1) extension.erase(0, 1);
+    else extension.clear();
+    if (extension.empty()) {
+        result.whyNot = "no file extension";
+        return result;
     }
-    return contentTypes_.typeForExtension(extension);
+    if (ContentTypeTable::isAudioExtension(extension)) {
+        result.header = readSampleInformation(path);
+        if (result.header->status() != tasks::TaskStatus::Done) {
+            result.whyNot = base::toUtf8(result.header->message());
+            return result;
+        }
+        result.type = result.header->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
+                                                              : &contentTypes_.sample();
+        return result;
+    }
+    result.type = contentTypes_.typeForExtension(extension);
+    if (!result.type) result.whyNot = "not a content type (\"." + base::toUtf8(extension) + "\")";
+    return result;
+}
+
+const ContentType* CratewrightController::contentTypeFor(const fs::path& path) const {
+    return classify(path).type;
 }
 
 const ContentType& CratewrightController::categoryFor(std::u16string_view category) const {
@@ -166,33 +201,40 @@ const std::u16string& CratewrightController::displayNameOf(const model::ContentI
 }
 
 std::shared_ptr<model::ContentItem> CratewrightController::makeItem(const fs::path& base,
-                                                                    const fs::path& relative) {
+                                                                    const fs::path& relative,
+                                                                    std::string* whyNot) {
     const fs::path source = base / relative;
-    const ContentType* type = contentTypeFor(source);
-    if (!type) return nullptr;
+    auto refuse = [&](std::string reason) -> std::shared_ptr<model::ContentItem> {
+        if (whyNot) *whyNot = std::move(reason);
+        return nullptr;
+    };
+    if (!base::isValidUtf8(source.native()))
+        return refuse("the name is not valid UTF-8, which a project file cannot hold");
+    Classification classified = classify(source);
+    if (!classified.type) return refuse(std::move(classified.whyNot));
+    const ContentType& type = *classified.type;
 
-    std::u16string destination = base::genericForm(text(relative));
-    if (type->isAudio) {
+    std::u16string destination = destinationOf(text(relative));
+    if (type.isAudio) {
         const size_t extension = base::extensionOf(base::fileNameOf(destination)).size();
         destination.replace(destination.size() - extension, extension, u".flac");
     }
     auto item = model_->newItem();
     item->setSrcPath(source);
-    item->setCategory(type->category);
+    item->setCategory(type.category);
     item->dstPath().setValue(std::move(destination));
-    describeItem(*item);
+    if (type.isAudio) {
+        describeAudio(*item, type, *classified.header);
+    } else {
+        describeItem(*item);
+    }
     return item;
 }
 
 void CratewrightController::describeItem(model::ContentItem& item) const {
     const ContentType& type = categoryFor(item.category());
     if (type.isAudio) {
-        const auto loader = readSampleInformation(item.srcPath());
-        item.author().setValue(loader->artist());
-        const audio::SampleInfo& info = loader->information();
-        item.description().setValue(&type == &contentTypes_.wavetable()
-                                        ? wavetableDescription(info, loader->wavetableFrameSize())
-                                        : sampleDescription(info));
+        describeAudio(item, type, *readSampleInformation(item.srcPath()));
         return;
     }
     item.description().setValue(std::u16string(kNotAvailable));
@@ -207,6 +249,15 @@ void CratewrightController::describeItem(model::ContentItem& item) const {
     }
 }
 
+void CratewrightController::describeAudio(model::ContentItem& item, const ContentType& type,
+                                          const audio::SampleLoader& header) const {
+    item.author().setValue(header.artist());
+    const audio::SampleInfo& info = header.information();
+    item.description().setValue(&type == &contentTypes_.wavetable()
+                                    ? wavetableDescription(info, header.wavetableFrameSize())
+                                    : sampleDescription(info));
+}
+
 std::shared_ptr<model::ContentInformation> CratewrightController::fileInfo(
     const model::ContentItem& item) {
     const std::u16string key = item.category() + u"|" + text(item.srcPath());
@@ -219,10 +270,18 @@ std::u16string CratewrightController::sizeText(std::int64_t bytes) {
     return controller::sizeText(bytes);
 }
 
-model::CratewrightModel::ItemList CratewrightController::itemsFor(const fs::path& path) {
+model::CratewrightModel::ItemList CratewrightController::itemsFor(
+    const fs::path& path, std::vector<SkippedFile>* skipped) {
     model::CratewrightModel::ItemList items;
     auto take = [&](const fs::path& base, const fs::path& relative) {
-        if (auto item = makeItem(base, relative)) items.push_back(std::move(item));
+        std::string whyNot;
+        if (auto item = makeItem(base, relative, &whyNot)) {
+            items.push_back(std::move(item));
+            return;
+        }
+        const fs::path file = base / relative;
+        log::logInfo("Skipped " + file.string() + ": " + whyNot);
+        if (skipped) skipped->push_back({file, std::move(whyNot)});
     };
     std::error_code error;
     if (fs::is_directory(path, error)) {
@@ -233,8 +292,8 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(const fs::path
     return items;
 }
 
-void CratewrightController::addPath(const fs::path& path) {
-    model_->addItems(itemsFor(path));
+void CratewrightController::addPath(const fs::path& path, std::vector<SkippedFile>* skipped) {
+    model_->addItems(itemsFor(path, skipped));
 }
 
 void CratewrightController::newProject() {

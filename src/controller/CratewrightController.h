@@ -13,7 +13,17 @@
 #include "model/ContentInformation.h"
 #include "model/CratewrightModel.h"
 
+namespace cw::audio {
+class SampleLoader;
+}
+
 namespace cw::controller {
+
+// A file that adding a path left out, and why (for the log and the command line).
+struct SkippedFile {
+    std::filesystem::path path;
+    std::string reason;
+};
 
 // Carries out what the user asks of the bank: classifying and adding files and folders,
 // and keeping the bank id in step with the author and name. UI thread only.
@@ -46,9 +56,13 @@ public:
     const std::u16string& displayNameOf(const model::ContentItem& item) const;
 
     // A new item for the file base/relative (not yet in the model), or null when the file is
-    // not usable. Audio goes to relative with the extension ".flac".
+    // not usable (with the reason in `whyNot` when given). Audio goes to relative with the
+    // extension ".flac"; a "\" in a name separates folders there, as in a Windows path, so no
+    // bank entry name holds one. A path that is not valid UTF-8 is refused, since a project
+    // file could not hold it. An audio file's header is read once for all of this.
     std::shared_ptr<model::ContentItem> makeItem(const std::filesystem::path& base,
-                                                 const std::filesystem::path& relative);
+                                                 const std::filesystem::path& relative,
+                                                 std::string* whyNot = nullptr);
     // Sets the author and description from the file: for audio the artist text and the
     // sample's facts, for presets with a metadata block that block's texts, else "N/A".
     void describeItem(model::ContentItem& item) const;
@@ -56,10 +70,13 @@ public:
     std::shared_ptr<model::ContentInformation> fileInfo(const model::ContentItem& item);
     static std::u16string sizeText(std::int64_t bytes);
 
-    // The items that adding `path` makes: the file itself, or every usable file below the folder.
-    model::CratewrightModel::ItemList itemsFor(const std::filesystem::path& path);
+    // The items that adding `path` makes: the file itself, or every usable file below the
+    // folder. Each file left out is logged and, when `skipped` is given, listed there (hidden
+    // entries below a folder are left out without a word).
+    model::CratewrightModel::ItemList itemsFor(const std::filesystem::path& path,
+                                               std::vector<SkippedFile>* skipped = nullptr);
     // Adds those items to the model in one go (marking it edited even when there are none).
-    void addPath(const std::filesystem::path& path);
+    void addPath(const std::filesystem::path& path, std::vector<SkippedFile>* skipped = nullptr);
 
     // Empties the project: no path, empty texts, autoId on, no header image, no items, not edited.
     void newProject();
@@ -83,6 +100,15 @@ public:
     void updateAutoId();
 
 private:
+    struct Classification {
+        const ContentType* type = nullptr;
+        std::unique_ptr<audio::SampleLoader> header;  // the header read of an audio file
+        std::string whyNot;
+    };
+    Classification classify(const std::filesystem::path& path) const;
+    void describeAudio(model::ContentItem& item, const ContentType& type,
+                       const audio::SampleLoader& header) const;
+
     std::filesystem::path exeFolder_;
     std::shared_ptr<model::CratewrightModel> model_;
     std::vector<base::ScopedConnection> connections_;

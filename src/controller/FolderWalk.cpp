@@ -1,5 +1,9 @@
 #include "controller/FolderWalk.h"
 
+#include <sys/stat.h>
+
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -21,17 +25,36 @@ fs::path ownName(const fs::path& folder) {
 
 enum class EntryKind { skipped, file, folder };
 
+// A link counts as what it points to; a broken link is skipped with a warning.
 EntryKind kindOf(const fs::directory_entry& entry) {
     if (isHiddenName(entry.path().filename())) return EntryKind::skipped;
     std::error_code error;
     const fs::file_status own = entry.symlink_status(error);
     if (error) return EntryKind::skipped;
-    if (fs::is_directory(own)) return EntryKind::folder;
-    // A link counts as what it points to, except that linked folders are never entered, so
-    // a link back up the tree cannot make the walk go round in circles.
-    const fs::file_status target = fs::is_symlink(own) ? fs::status(entry.path(), error) : own;
-    if (!error && fs::is_regular_file(target)) return EntryKind::file;
+    fs::file_status target = own;
+    if (fs::is_symlink(own)) {
+        target = fs::status(entry.path(), error);
+        if (error || !fs::exists(target)) {
+            log::logWarning("Skipping a broken link: ", entry.path().string());
+            return EntryKind::skipped;
+        }
+    }
+    if (fs::is_directory(target)) return EntryKind::folder;
+    if (fs::is_regular_file(target)) return EntryKind::file;
     return EntryKind::skipped;
+}
+
+// A folder by its device and inode, which every path to it shares.
+struct FolderIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FolderIdentity&) const = default;
+};
+
+std::optional<FolderIdentity> identityOf(const fs::path& folder) {
+    struct stat facts {};
+    if (::stat(folder.c_str(), &facts) != 0) return std::nullopt;
+    return FolderIdentity{facts.st_dev, facts.st_ino};
 }
 
 void warnUnlisted(const fs::path& folder, const std::error_code& error) {
@@ -55,9 +78,21 @@ std::vector<fs::path> walkFolder(const fs::path& folder) {
     if (isHiddenName(ownName(folder))) return files;
 
     std::vector<OpenFolder> stack;
+    // Linked folders are followed; a folder entered once is never entered again, so a link
+    // back up the tree (or two links to one library) cannot make the walk go round in circles.
+    std::set<FolderIdentity> entered;
     auto enter = [&](const fs::path& relative) {
+        const fs::path path = folder / relative;
+        if (const auto identity = identityOf(path)) {
+            if (!entered.insert(*identity).second) {
+                log::logWarning("Skipping a folder link that leads to a folder already walked "
+                                "(a loop): ",
+                                path.string());
+                return;
+            }
+        }
         std::error_code error;
-        fs::directory_iterator listing(folder / relative, error);
+        fs::directory_iterator listing(path, error);
         if (error) {
             warnUnlisted(folder / relative, error);
             return;

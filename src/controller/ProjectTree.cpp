@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "base/PathRules.h"
 #include "base/TextConversion.h"
 
 namespace cw::controller {
@@ -12,8 +11,11 @@ namespace {
 using boost::property_tree::ptree;
 namespace fs = std::filesystem;
 
+// Paths are stored exactly as the file system names them: on Linux "\" is an ordinary
+// character of a name, and a project must name the same files when it is read back.
+// (Adding refuses names that are not UTF-8, which JSON cannot carry.)
 std::string pathText(const fs::path& path) {
-    return base::toUtf8(base::genericForm(base::toUtf16(path.string())));
+    return path.string();
 }
 
 std::string flagText(const model::Parameter& flag) {

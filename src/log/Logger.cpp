@@ -9,6 +9,7 @@
 #include "base/Diagnostics.h"
 #include "base/ProgramFile.h"
 #include "base/TextConversion.h"
+#include "base/UserFolders.h"
 
 namespace cw::log {
 namespace {
@@ -57,6 +58,11 @@ void Logger::setFilePath(std::filesystem::path path) {
     // The next line opens the new file, with the size rule, even when lines were written before.
     if (file_.is_open()) file_.close();
     fileOpened_ = false;
+}
+
+void Logger::setEchoToStandardError(bool echo) {
+    std::lock_guard lock(outputMutex_);
+    echoToStandardError_ = echo;
 }
 
 void Logger::setLevel(int32_t level) {
@@ -109,7 +115,7 @@ std::string Logger::formatLine(std::u16string_view mark, std::u16string_view mes
 
 void Logger::writeLine(const std::string& line) {
     std::lock_guard lock(outputMutex_);
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (echoToStandardError_) std::fwrite(line.data(), 1, line.size(), stderr);
     if (!fileOpened_) openFile();
     if (file_.is_open()) {
         file_.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -117,15 +123,20 @@ void Logger::writeLine(const std::string& line) {
     }
 }
 
+std::filesystem::path Logger::defaultFilePath() {
+    const std::filesystem::path data = base::userDataFolder();
+    return data.empty() ? data : data / "Tessarine" / "Tessarine.log";
+}
+
 void Logger::openFile() {
     fileOpened_ = true;
-    if (filePath_.empty()) return;
+    const std::filesystem::path path = filePath_.empty() ? defaultFilePath() : filePath_;
+    if (path.empty()) return;
     std::error_code error;
-    if (filePath_.has_parent_path())
-        std::filesystem::create_directories(filePath_.parent_path(), error);
-    std::uintmax_t size = std::filesystem::file_size(filePath_, error);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    std::uintmax_t size = std::filesystem::file_size(path, error);
     bool truncate = !error && size > kMaximumFileSize;
-    file_.open(filePath_, std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
+    file_.open(path, std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
 }
 
 }  // namespace cw::log

@@ -32,9 +32,15 @@ public:
     // The process-wide logger.
     static Logger& instance();
 
-    // The file lines are appended to; with no path set, lines go to standard error only.
-    // Takes effect until the first line opens the file.
+    // The file lines are appended to; with no path set, defaultFilePath(). Lines go to
+    // standard error as well. A new path takes effect at the next line.
     void setFilePath(std::filesystem::path path);
+    // "Tessarine.log" in the maker's shared data folder ($XDG_DATA_HOME/Tessarine, else
+    // ~/.local/share/Tessarine); empty without a home folder.
+    static std::filesystem::path defaultFilePath();
+    // Whether lines also go to standard error (the default); a command-line tool whose standard
+    // error is its user's turns it off and keeps the lines in the file only.
+    void setEchoToStandardError(bool echo);
     // 0 writes nothing, 1 warnings, 2 warnings and information.
     void setLevel(int32_t level);
     int32_t level() const;
@@ -63,6 +69,7 @@ private:
 
     std::mutex outputMutex_;  // guards everything below up to the signal
     std::filesystem::path filePath_;
+    bool echoToStandardError_ = true;  // guarded by outputMutex_
     bool fileOpened_ = false;
     std::ofstream file_;
 

@@ -1,6 +1,7 @@
 #include "model/CratewrightModel.h"
 
 #include <unordered_set>
+#include <utility>
 
 #include "base/PathRules.h"
 
@@ -51,7 +52,12 @@ void CratewrightModel::setItems(ItemList items) {
 
 void CratewrightModel::setBackgroundPath(const std::filesystem::path& path) {
     if (base::samePath(path, backgroundPath_)) return;
-    headerImage_ = graphics::Image::load(path);
+    setBackgroundImage(path, graphics::Image::load(path));
+}
+
+void CratewrightModel::setBackgroundImage(const std::filesystem::path& path,
+                                          graphics::Image image) {
+    headerImage_ = std::move(image);
     backgroundPath_ = headerImage_.empty() ? std::filesystem::path{} : path;
     headerChanged_.emitFrom(base::kProgramSource);
     markEdited();

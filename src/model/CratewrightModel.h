@@ -58,6 +58,9 @@ public:
     // Loads and decodes the header image from `path`; a file that cannot be read or decoded
     // leaves no image and an empty background path. The same path (either separator) does nothing.
     void setBackgroundPath(const std::filesystem::path& path);
+    // Makes an image already decoded from `path` the header image; an empty image clears the
+    // image and the path. Marks the bank edited.
+    void setBackgroundImage(const std::filesystem::path& path, graphics::Image image);
     void setProjectPath(std::filesystem::path path);
     void clearProjectPath();
 

@@ -115,9 +115,13 @@ TEST_F(ApplicationTest, TerminationSignalClosesInOrder) {
     EXPECT_TRUE(std::filesystem::exists(stateFile()));
 }
 
+// The program's folder (/x) cannot be written, so the state goes to the user's state folder,
+// which the test keeps in its own temporary folder like every other folder of the user's.
 TEST(Application, MainConfiguresTheLogAndBalancesTheFramework) {
     cw::testing::TemporaryFolder folder;
+    setenv("HOME", (folder.path() / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder.path() / "state").c_str(), 1);
     const int before = cw::app::Framework::instance().count();
     EXPECT_EQ(
         cw::app::applicationMain("/x/cratewright", {u"cratewright", u"ignored.cratewrightproject"}),
@@ -127,4 +131,6 @@ TEST(Application, MainConfiguresTheLogAndBalancesTheFramework) {
     EXPECT_NE(cw::testing::readFile(folder.path() / "Tessarine" / "Cratewright.log")
                   .find(":INFO] after the run\n"),
               std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "state" / "Cratewright" /
+                                        ".cratewrightproject"));
 }

@@ -38,6 +38,84 @@ TEST(AiffReaderTest, ConvertsExtendedSampleRates) {
     for (const Case& c : cases) EXPECT_EQ(AiffReader::extendedToDouble(c.bytes.data()), c.rate);
 }
 
+// INST (base note 60, detune, sustain loop between markers 1 and 2) and MARK data.
+Bytes instrument(std::uint8_t baseNote, std::int8_t detune, std::int16_t playMode,
+                 std::int16_t beginMarker = 1, std::int16_t endMarker = 2) {
+    return ByteWriter(true)
+        .u8(baseNote).u8(std::uint8_t(detune)).u8(0).u8(127).u8(1).u8(127).u16(0)
+        .u16(std::uint16_t(playMode)).u16(std::uint16_t(beginMarker)).u16(std::uint16_t(endMarker))
+        .u16(0).u16(0).u16(0)
+        .result();
+}
+
+Bytes markers(std::uint32_t begin, std::uint32_t end) {
+    // Names of odd and even length, so the Pascal-string padding is exercised.
+    return ByteWriter(true).u16(3)
+        .u16(7).u32(5).u8(2).text("xy").u8(0)
+        .u16(1).u32(begin).u8(3).text("beg")
+        .u16(2).u32(end).u8(3).text("end")
+        .result();
+}
+
+Bytes aiffWith(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+    ChunkWriter writer(true);
+    writer.chunk("COMM", aiffCommon(1, 3, 16, 44100));
+    for (const auto& [code, data] : chunks) writer.chunk(code, data);
+    return writer.chunk("SSND", aiffSoundData(mono16())).container("AIFF");
+}
+
+// An AIFF loop library keeps the same root key and loop as its WAV twin with "smpl": the end
+// marker stands between frames, so it is one past the "smpl" loop end.
+TEST(AiffReaderTest, InstrumentAndMarkersGiveTheSameRecordAsSmpl) {
+    struct Case {
+        const char* name;
+        Bytes aiff;
+        Bytes smpl;
+    };
+    const Case cases[] = {
+        {"Forward", aiffWith({{"INST", instrument(60, 0, 1)}, {"MARK", markers(100, 200)}}),
+         smplData(60, 0, 0, 100, 199)},
+        {"ForwardBackwardDetunedUp",
+         aiffWith({{"MARK", markers(10, 4000)}, {"INST", instrument(48, 25, 2)}}),
+         smplData(48, 1073741824u, 1, 10, 3999)},
+        {"NoSustainLoop", aiffWith({{"INST", instrument(72, 0, 0)}, {"MARK", markers(1, 2)}}),
+         smplData(72, 0, -1, 0, 0)},
+        {"MissingMarker", aiffWith({{"INST", instrument(64, 0, 1, 1, 9)}, {"MARK", markers(1, 2)}}),
+         smplData(64, 0, -1, 0, 0)},
+        {"NoMarkChunk", aiffWith({{"INST", instrument(64, 0, 1)}}), smplData(64, 0, -1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const auto fromAiff = loadBytes(c.aiff);
+        ASSERT_EQ(fromAiff->status(), TaskStatus::Done) << c.name << ": " << messageOf(*fromAiff);
+        const auto fromWav = loadBytes(
+            ChunkWriter().chunk("fmt ", wavFormat(1, 1, 44100, 16)).chunk("smpl", c.smpl)
+                .chunk("data", Bytes(6, 0)).container("WAVE"));
+        ASSERT_EQ(fromWav->status(), TaskStatus::Done) << messageOf(*fromWav);
+        EXPECT_EQ(fromAiff->metaData(), fromWav->metaData()) << c.name;
+        EXPECT_TRUE(fromAiff->chunks().empty()) << c.name;
+    }
+
+    const auto detunedDown = loadBytes(aiffWith({{"INST", instrument(60, -50, 0)}}), true);
+    EXPECT_DOUBLE_EQ(detunedDown->metaData().rootKey, 59.5);
+    EXPECT_EQ(detunedDown->metaData().source, SampleMetaData::kSourceSmpl);
+}
+
+TEST(AiffReaderTest, VqxsWinsOverTheInstrumentInEitherOrder) {
+    SampleMetaData vqxs;
+    vqxs.rootKey = 70.5;
+    const auto raw = vqxs.toVqxs();
+    const Bytes vqxsChunk(raw.begin(), raw.end());
+    for (const bool vqxsFirst : {true, false}) {
+        const Bytes inst = instrument(60, 0, 1);
+        const auto loader = loadBytes(vqxsFirst
+                                          ? aiffWith({{"vQxS", vqxsChunk}, {"INST", inst}, {"MARK", markers(1, 9)}})
+                                          : aiffWith({{"INST", inst}, {"MARK", markers(1, 9)}, {"vQxS", vqxsChunk}}));
+        ASSERT_EQ(loader->status(), TaskStatus::Done) << messageOf(*loader);
+        EXPECT_EQ(loader->metaData().source, SampleMetaData::kSourceVqxs);
+        EXPECT_DOUBLE_EQ(loader->metaData().rootKey, 70.5);
+    }
+}
+
 TEST(AiffReaderTest, DecodesAndKeepsUnknownChunksButNotInstOrMark) {
     const Bytes file = ChunkWriter(true)
                            .chunk("NAME", {'a', 'b', 'c'})  // odd: a pad byte follows
@@ -138,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                         .chunk("SSND", Bytes(4, 0))
                         .container("AIFF"),
                     "Unexpected error when loading AIFF file."},
-        MessageCase{"UnknownCompression", aifc(16, "ulaw"), kUnsupported},
+        MessageCase{"UnknownCompression", aifc(16, "ima4"), kUnsupported},
         MessageCase{"Float32WithSixteenBits", aifc(16, "fl32"), kUnsupported},
         MessageCase{"Float64WithThirtyTwoBits", aifc(32, "FL64"), kUnsupported},
         MessageCase{"ZeroBits", aifc(0, "NONE"), kUnsupported},

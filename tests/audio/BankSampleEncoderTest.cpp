@@ -1,6 +1,7 @@
 // Encodes samples for a bank and reads the streams back with our loader, libFLAC's metadata
 // interface and the flac/metaflac tools.
 #include <FLAC/metadata.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -192,13 +193,31 @@ TEST_F(BankSampleEncoderTest, NonFiniteSamplesEncodeAsSilenceOrFullScale) {
     EXPECT_NEAR(decoded[3], -0.5, kStep);
 }
 
-TEST_F(BankSampleEncoderTest, FormatsLibFlacCannotStoreGiveAnEmptyResult) {
+// A format libFLAC cannot store is a typed failure naming the step and libFLAC's reason.
+TEST_F(BankSampleEncoderTest, FormatsLibFlacCannotStoreFailWithTheReason) {
     const SampleMetaData none;
-    EXPECT_TRUE(encodeSampleForBank(SampleBuffer(0, 0, 44100.0f), 16, none, u"", {}).empty());
-    EXPECT_TRUE(encodeSampleForBank(SampleBuffer(9, 10, 44100.0f), 16, none, u"", {}).empty());
-    EXPECT_TRUE(encodeSampleForBank(tone(1, 10, 1.0f, 0.0f), 16, none, u"", {}).empty());
-    EXPECT_TRUE(encodeSampleForBank(tone(1, 10, 1.0f, -5.0f), 16, none, u"", {}).empty());
-    EXPECT_TRUE(encodeSampleForBank(tone(1, 10, 1.0f, NAN), 16, none, u"", {}).empty());
+    struct Case {
+        SampleBuffer buffer;
+        const char* step;
+        const char* cause;
+    };
+    Case cases[] = {
+        {SampleBuffer(0, 0, 44100.0f), "configure", "unsupported format"},
+        {SampleBuffer(9, 10, 44100.0f), "init", "FLAC__STREAM_ENCODER_INIT_STATUS_INVALID_NUMBER_OF_CHANNELS"},
+        {tone(1, 10, 1.0f, 0.0f), "configure", "unsupported format"},
+        {tone(1, 10, 1.0f, -5.0f), "configure", "unsupported format"},
+        {tone(1, 10, 1.0f, NAN), "configure", "unsupported format"},
+    };
+    for (const Case& c : cases) {
+        try {
+            encodeSampleForBank(c.buffer, 16, none, u"", {});
+            ADD_FAILURE() << "encoded " << c.buffer.channels() << " channels at "
+                          << c.buffer.sampleRate();
+        } catch (const SampleEncodingError& e) {
+            EXPECT_EQ(e.step(), c.step);
+            EXPECT_THAT(e.cause(), ::testing::StartsWith(c.cause));
+        }
+    }
 }
 
 struct BlockCase {
@@ -240,6 +259,8 @@ TEST_P(BankSampleEncoderBlocks, WritesExactlyTheBlocksThatApply) {
     EXPECT_EQ(listing->find("application ID:") != std::string::npos,
               c.expected.size() > (c.author.empty() ? 0u : 1u));
     EXPECT_EQ(listing->find("ARTIST=") != std::string::npos, !c.author.empty());
+    // No comment block at all without an author, not even libFLAC's vendor-only one.
+    EXPECT_EQ(listing->find("VORBIS_COMMENT") != std::string::npos, !c.author.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,7 +336,7 @@ TEST(BankSampleEncoderSmpl, UnsetOrDamagedValuesDoNotOverflow) {
     EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[44]), 0u);
 }
 
-TEST_F(BankSampleEncoderTest, VqxsRecordAndWavetableChunkComeBackThroughTheLoader) {
+TEST_F(BankSampleEncoderTest, VqxsRecordComesBackThroughTheLoaderButNotTheMarkerBlock) {
     SampleMetaData record;
     record.source = SampleMetaData::kSourceVqxs;
     record.rootKey = 57.5;
@@ -331,9 +352,8 @@ TEST_F(BankSampleEncoderTest, VqxsRecordAndWavetableChunkComeBackThroughTheLoade
     ASSERT_EQ(loader->status(), tasks::TaskStatus::Done) << messageOf(*loader);
     EXPECT_EQ(loader->metaData(), record);
     EXPECT_EQ(loader->artist(), u"Zoë Q");
-    ASSERT_NE(loader->findChunk(fourCC("clm ")), nullptr);
-    EXPECT_EQ(*loader->findChunk(fourCC("clm ")), clm);
-    EXPECT_EQ(loader->wavetableFrameSize(), 2048);
+    // The marker block is in the stream for the plug-ins; the sample reader leaves it unread.
+    EXPECT_EQ(blocksOf(folder_ / "sample1.flac").at(3).kind, " mlc");
 }
 
 TEST_F(BankSampleEncoderTest, ChannelCountsThatDoNotDivideTheScratchBlockKeepWholeFrames) {

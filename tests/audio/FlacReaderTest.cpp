@@ -176,13 +176,59 @@ TEST_F(FlacReaderTest, LevelGainScalesEverySample) {
     EXPECT_GT(peak, 0.4f);
 }
 
-TEST_F(FlacReaderTest, OtherApplicationBlocksBecomeChunks) {
+// Only "lpms", "SxQv" and "MxQv" are read: an unrelated block whose id happens to read as the
+// wavetable marker neither makes the file a wavetable nor comes along as a chunk.
+TEST_F(FlacReaderTest, OtherApplicationBlocksAreNotRead) {
     const Bytes columns = {'<', '!', '>', '5', '1', '2'};
-    const auto loader = loadBytes(rebuild(stereo_, {application(" mlc", columns)}), true);
+    const auto loader = loadBytes(
+        rebuild(stereo_, {application(" mlc", columns), application("abcd", {1, 2, 3})}));
     ASSERT_EQ(loader->status(), TaskStatus::Done) << messageOf(*loader);
-    const std::vector<ChunkRecord> expected = {{fourCC("clm "), columns}};
-    EXPECT_EQ(loader->chunks(), expected);
-    EXPECT_EQ(loader->wavetableFrameSize(), 512);
+    EXPECT_TRUE(loader->chunks().empty());
+    EXPECT_EQ(loader->wavetableFrameSize(), 0);
+    EXPECT_EQ(loader->metaData().source, SampleMetaData::kSourceNone);
+}
+
+// Some taggers put an ID3v2 tag in front of the stream; its artist counts when the Vorbis
+// comments have none.
+TEST_F(FlacReaderTest, LeadingId3TagIsSkippedAndGivesTheArtistWhenCommentsHaveNone) {
+    const Bytes tag = id3Tag(3, 0, {'T', 'a', 'g'});
+    const Bytes tagWithFooter = [&] {
+        Bytes v4 = id3Tag(4, 0, {'T', 'a', 'g'}, 0x10);
+        const Bytes footer = {'3', 'D', 'I', 4, 0, 0x10, 0, 0, 0, 0};
+        v4.insert(v4.end(), footer.begin(), footer.end());
+        return v4;
+    }();
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::u16string artist;
+    };
+    auto tagged = [](const Bytes& tag, const Bytes& flac) {
+        Bytes file = tag;
+        file.insert(file.end(), flac.begin(), flac.end());
+        return file;
+    };
+    const Case cases[] = {
+        {"NoComments", tagged(tag, stereo_), u"Tag"},
+        {"WithFooter", tagged(tagWithFooter, stereo_), u"Tag"},
+        {"CommentWins", tagged(tag, rebuild(stereo_, {comments({"ARTIST=Comment"})})), u"Comment"},
+        {"CommentWithoutArtist", tagged(tag, rebuild(stereo_, {comments({"TITLE=t"})})), u"Tag"},
+    };
+    const auto plain = loadBytes(stereo_);
+    for (const Case& c : cases) {
+        for (const bool infoOnly : {true, false}) {
+            const auto loader = loadBytes(c.file, infoOnly);
+            ASSERT_EQ(loader->status(), TaskStatus::Done) << c.name << ": " << messageOf(*loader);
+            EXPECT_EQ(loader->information().kind, SampleInfo::kFlac) << c.name;
+            EXPECT_EQ(base::toUtf8(loader->artist()), base::toUtf8(c.artist)) << c.name;
+            if (!infoOnly) {
+                EXPECT_EQ(loader->buffer().sampleCount(), plain->buffer().sampleCount()) << c.name;
+            }
+        }
+    }
+    // A tag in front of something that is not FLAC stays unrecognised.
+    const auto notFlac = loadBytes(tagged(tag, ByteWriter().text("RIFF....").result()));
+    EXPECT_EQ(messageOf(*notFlac), "Unrecognized sample format.");
 }
 
 TEST_F(FlacReaderTest, ChannelCountChangingMidStreamAborts) {
@@ -192,14 +238,16 @@ TEST_F(FlacReaderTest, ChannelCountChangingMidStreamAborts) {
     EXPECT_EQ(messageOf(*loader), "Error decoding FLAC stream: FLAC__STREAM_DECODER_ABORTED");
 }
 
-TEST_F(FlacReaderTest, StreamWithoutFramesFailsWithoutMessage) {
+// A stream without audio frames is refused by the header read as by the decode, with the
+// decoder's state in the message.
+TEST_F(FlacReaderTest, StreamWithoutFramesFailsWithTheDecoderState) {
     const Bytes metadataOnly(stereo_.begin(), stereo_.end() - long(split(stereo_).frames.size()));
-    const auto info = loadBytes(metadataOnly, true);
-    EXPECT_EQ(info->status(), TaskStatus::Done) << messageOf(*info);
-    EXPECT_EQ(info->information().channels, 0);
-    const auto full = loadBytes(metadataOnly);
-    EXPECT_EQ(full->status(), TaskStatus::Failed);
-    EXPECT_EQ(messageOf(*full), "");
+    for (const bool infoOnly : {true, false}) {
+        const auto loader = loadBytes(metadataOnly, infoOnly);
+        EXPECT_EQ(loader->status(), TaskStatus::Failed);
+        EXPECT_EQ(messageOf(*loader), "Error decoding FLAC stream: FLAC__STREAM_DECODER_END_OF_STREAM")
+            << infoOnly;
+    }
 }
 
 // A mono FLAC file of `bits` per sample holding `values`, written with libFLAC.

@@ -26,10 +26,13 @@ void expectSmallWav(const SampleLoader& loader) {
 
 std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// A header-only read (what adding a file runs) refuses exactly what a full decode refuses.
 TEST_P(LoaderMessageTest, FailsWithMessage) {
-    const auto loader = loadBytes(GetParam().file);
-    EXPECT_EQ(loader->status(), TaskStatus::Failed);
-    EXPECT_EQ(messageOf(*loader), GetParam().message);
+    for (const bool infoOnly : {false, true}) {
+        const auto loader = loadBytes(GetParam().file, infoOnly);
+        EXPECT_EQ(loader->status(), TaskStatus::Failed) << "infoOnly " << infoOnly;
+        EXPECT_EQ(messageOf(*loader), GetParam().message) << "infoOnly " << infoOnly;
+    }
 }
 
 TEST(SampleLoaderTest, ReadsFromEachKindOfSource) {

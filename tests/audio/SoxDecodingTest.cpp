@@ -61,6 +61,16 @@ Bytes sowtAifc(const Bytes& samples) {
         .container("AIFC");
 }
 
+// AIFC with G.711 bytes; the COMM sample size states the expanded 16 bits, as Apple's files do.
+Bytes companded(std::string_view compression, const Bytes& samples) {
+    const auto frames = std::uint32_t(samples.size() / kChannels);
+    return ChunkWriter(true)
+        .chunk("FVER", ByteWriter(true).u32(0xA2805140).result())
+        .chunk("COMM", aiffCommon(kChannels, frames, 16, kRate, compression))
+        .chunk("SSND", aiffSoundData(samples))
+        .container("AIFC");
+}
+
 Bytes extensibleFloatWav(const Bytes& samples) {
     return wavFile(wavExtensibleFormat(3, kChannels, kRate, 32), samples);
 }
@@ -72,6 +82,8 @@ struct FormatCase {
     std::int32_t kind;
     std::int32_t bits;
     std::uint16_t wavFormatTag = 0;  // checked in the file when not 0
+    // For files sox cannot read back: the sox input options of the raw samples `wrapped` kept.
+    const char* rawReference = nullptr;
 };
 
 class SoxDecodingTest : public ::testing::TestWithParam<FormatCase> {
@@ -101,7 +113,11 @@ TEST_P(SoxDecodingTest, MatchesSoxDecoding) {
     }
 
     const fs::path reference = *folder_ / (std::string(c.name) + ".f32");
-    ASSERT_TRUE(runCommand("sox -V1 -D " + quoted(file) +
+    const std::string referenceInput =
+        c.rawReference ? std::string("-t raw -c 2 -r 44100 ") + c.rawReference + " " +
+                             quoted(*folder_ / (file.filename().string() + ".raw"))
+                       : quoted(file);
+    ASSERT_TRUE(runCommand("sox -V1 -D " + referenceInput +
                            " -t raw -e floating-point -b 32 -L " + quoted(reference)));
     const std::vector<float> expected = readRawFloats(reference);
     ASSERT_FALSE(expected.empty());
@@ -143,6 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"WavExtensibleFloat", ".wav",
                    wrapped("-e floating-point -b 32 -L", extensibleFloatWav), SampleInfo::kWav, 32,
                    0xFFFE},
+        FormatCase{"WavMuLaw", ".wav", sox("-e u-law -b 8"), SampleInfo::kWav, 8, 7},
+        FormatCase{"WavALaw", ".wav", sox("-e a-law -b 8"), SampleInfo::kWav, 8, 6},
+        FormatCase{"AifcUlaw", ".aifc",
+                   wrapped("-e u-law -b 8", [](const Bytes& b) { return companded("ulaw", b); }),
+                   SampleInfo::kAiff, 16, 0, "-e u-law -b 8"},
+        FormatCase{"AifcAlaw", ".aifc",
+                   wrapped("-e a-law -b 8", [](const Bytes& b) { return companded("alaw", b); }),
+                   SampleInfo::kAiff, 16, 0, "-e a-law -b 8"},
         FormatCase{"Aiff8", ".aiff", sox("-t aiff -b 8"), SampleInfo::kAiff, 8},
         FormatCase{"Aiff16", ".aiff", sox("-t aiff -b 16"), SampleInfo::kAiff, 16},
         FormatCase{"Aiff24", ".aiff", sox("-t aiff -b 24"), SampleInfo::kAiff, 24},

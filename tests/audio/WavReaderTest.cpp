@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     wavFile(wavExtensibleFormat(2, 2, 44100, 16), stereo16()),
                     "Unsupported WAV data format '65534'."},
         MessageCase{"ZeroChannels", wavFile(wavFormat(1, 0, 44100, 16), stereo16()),
-                    "Invalid WAV data format (zero channels)."}),
+                    "Invalid WAV data format (zero channels)."},
+        MessageCase{"MuLawSixteenBits", wavFile(wavFormat(7, 1, 8000, 16), stereo16()),
+                    "Unsupported WAV bit depth '16'."}),
     messageCaseName);
 
 TEST(WavReaderTest, AcceptsRiffSizesThatCountTheHeader) {
@@ -90,9 +92,11 @@ TEST(WavReaderTest, AcceptsRiffSizesThatCountTheHeader) {
     }
 }
 
-TEST(WavReaderTest, InfoOnlyReportsFilesItCouldNotDecode) {
+// A header-only read refuses what the decode would refuse, but still describes the file.
+TEST(WavReaderTest, InfoOnlyRefusesFilesItCouldNotDecodeButFillsInformation) {
     const auto loader = loadBytes(wavFile(wavFormat(1, 2, 22050, 12), stereo16()), true);
-    EXPECT_EQ(loader->status(), TaskStatus::Done);
+    EXPECT_EQ(loader->status(), TaskStatus::Failed);
+    EXPECT_EQ(messageOf(*loader), "Unsupported WAV bit depth '12'.");
     EXPECT_EQ(loader->information(), (SampleInfo{SampleInfo::kWav, 4, 2, 12, 22050.0f}));
     EXPECT_EQ(loader->buffer().sampleCount(), 0);
 }
@@ -100,8 +104,33 @@ TEST(WavReaderTest, InfoOnlyReportsFilesItCouldNotDecode) {
 TEST(WavReaderTest, FrameCountWithoutWholeBytesOrChannelsIsZero) {
     for (const auto& format : {wavFormat(1, 2, 44100, 4), wavFormat(1, 0, 44100, 16)}) {
         const auto loader = loadBytes(wavFile(format, stereo16()), true);
-        EXPECT_EQ(loader->status(), TaskStatus::Done);
+        EXPECT_EQ(loader->information().kind, SampleInfo::kWav);
         EXPECT_EQ(loader->information().frames, 0);
+    }
+}
+
+TEST(WavReaderTest, DecodesG711MuLawAndALaw) {
+    struct Case {
+        std::uint16_t tag;
+        Bytes bytes;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {7, {0xFF, 0x80, 0x00, 0x7F}, {0.0f, 32124 / 32768.0f, -32124 / 32768.0f, 0.0f}},
+        {6, {0xD5, 0x55, 0xAA, 0x2A}, {8 / 32768.0f, -8 / 32768.0f, 32256 / 32768.0f,
+                                       -32256 / 32768.0f}},
+    };
+    for (const Case& c : cases) {
+        for (const bool extensible : {false, true}) {
+            const Bytes format =
+                extensible ? wavExtensibleFormat(c.tag, 1, 8000, 8) : wavFormat(c.tag, 1, 8000, 8);
+            const auto loader = loadBytes(wavFile(format, c.bytes));
+            ASSERT_EQ(loader->status(), TaskStatus::Done) << c.tag << ": " << messageOf(*loader);
+            EXPECT_EQ(loader->information(), (SampleInfo{SampleInfo::kWav, 4, 1, 8, 8000.0f}));
+            const std::vector<float> samples(loader->buffer().samples().begin(),
+                                             loader->buffer().samples().end());
+            EXPECT_EQ(samples, c.expected) << "tag " << c.tag << " extensible " << extensible;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "bank/BankBytes.h"
 #include "bank/BankReader.h"
 #include "bank/BankWriter.h"
+#include "base/FileError.h"
 #include "base/TemporaryFolder.h"
 
 namespace cw::bank {
@@ -117,12 +118,16 @@ TEST_F(BankWriterTest, NamesWithZeroBytesAreRefused) {
     EXPECT_THROW(writer.addEntry(std::string_view("a\0b", 3)), std::invalid_argument);
 }
 
-void expectWriteError(const std::function<void()>& action, const std::string& shownPath) {
+// A write failure is a FileError for the path, with the message naming it as it is.
+void expectWriteError(const std::function<void()>& action, const fs::path& path) {
     try {
         action();
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Error writing file: " + shownPath);
+    } catch (const base::FileError& e) {
+        EXPECT_EQ(e.operation(), base::FileOperation::Write);
+        EXPECT_EQ(e.path(), path);
+        EXPECT_FALSE(e.cause().empty());
+        EXPECT_EQ(std::string(e.what()), "Error writing file: " + path.string());
     }
 }
 
@@ -130,8 +135,7 @@ TEST_F(BankWriterTest, AFileThatCannotBeCreatedThrowsWithItsPath) {
     const fs::path path = folder_.path() / "missing\\folder" / "out.bank";
     BankWriter writer(path);
     writer.addEntry("a");
-    expectWriteError([&] { writer.writeEntry(0, std::string_view("x")); },
-                     (folder_.path() / "missing/folder" / "out.bank").string());
+    expectWriteError([&] { writer.writeEntry(0, std::string_view("x")); }, path);
     EXPECT_FALSE(fs::exists(folder_.path() / "missing\\folder"));
     writer.finish();  // nothing was opened
 }

@@ -25,7 +25,8 @@ inline std::string textOf(const std::filesystem::path& file) {
 }
 
 // Runs the program with `arguments` after the shell words `prefix` (a change of folder,
-// variables); what it prints goes through the files "stdout" and "stderr" in `folder`.
+// variables); what it prints goes through the files "stdout" and "stderr" in `folder`. HOME
+// and the XDG folders are the test program's own (see HomeGuard.cpp) unless `prefix` sets them.
 inline CliResult runCli(const std::vector<std::string>& arguments,
                         const std::filesystem::path& folder, const std::string& prefix = {}) {
     std::string line = prefix + audio::testing::quoted(CRATEWRIGHT_CLI);

@@ -87,13 +87,36 @@ TEST_F(CliTest, InfoDecodeAddsDecodedFramesAndPeak) {
     EXPECT_EQ(objects[0]["peak"], 0.75);
 }
 
-TEST_F(CliTest, InfoOnlyReadsWhatDecodeWouldRefuse) {
+// The header read refuses what the decode would refuse, and still shows what the file declares.
+TEST_F(CliTest, InfoRefusesWhatDecodeWouldRefuseAndShowsTheHeader) {
     const fs::path odd =
         folder_.write("odd.wav", wavFile(wavFormat(1, 1, 8000, 12), ByteWriter().u16(1).result()));
-    EXPECT_EQ(run({"info", odd.string()}).exitCode, 0);
-    const CliResult decoded = run({"info", "--decode", odd.string()});
-    EXPECT_EQ(decoded.exitCode, 1);
-    EXPECT_EQ(jsonLines(decoded.out).at(0)["message"], "Unsupported WAV bit depth '12'.");
+    for (const bool decode : {false, true}) {
+        const CliResult result =
+            run(decode ? std::vector<std::string>{"info", "--decode", odd.string()}
+                       : std::vector<std::string>{"info", odd.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        const auto object = jsonLines(result.out).at(0);
+        EXPECT_EQ(object["message"], "Unsupported WAV bit depth '12'.");
+        EXPECT_EQ(object["bitsPerSample"], 12);
+    }
+}
+
+// Every command logs to the program's log file, not only scan and pack: a locale that cannot
+// be used is on record after reading a FLAC file's comments.
+TEST_F(CliTest, InfoLogsToTheProgramsLogFile) {
+    const fs::path wav = folder_ / "tone.wav";
+    const fs::path flac = folder_ / "tone.flac";
+    ASSERT_TRUE(runCommand("sox -n -r 8000 -b 16 " + quoted(wav) + " synth 0.01 sine 300"));
+    ASSERT_TRUE(runCommand("flac -s -f -T ARTIST=Ann -o " + quoted(flac) + " " + quoted(wav)));
+    const fs::path data = folder_ / "data";
+    const CliResult result =
+        runCli({"info", flac.string()}, folder_.path(),
+               "LC_ALL=zz_ZZ.UTF-8 XDG_DATA_HOME=" + quoted(data) + " ");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(textOf(data / "Tessarine" / "Cratewright.log")
+                  .find(":WARN] Could not use native environment locale.\n"),
+              std::string::npos);
 }
 
 TEST_F(CliTest, DecodeWritesRawLittleEndianFloats) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "audio/support/ChunkWriter.h"
 #include "audio/support/TestFolder.h"
 #include "cli/CliRun.h"
 #include "controller/support/ContentFixtures.h"
@@ -130,6 +132,32 @@ TEST_F(ScanPackTest, ScanRunsTheQuickSyncOnceWithoutPresetExtensions) {
     // The run is on record in the program's log in the shared data folder.
     EXPECT_THAT(textOf(dataFolder() / "Cratewright.log"),
                 HasSubstr(":INFO] Running installer quick sync\n"));
+}
+
+// Files left out of a folder are named on standard error with the reason, by scan and pack
+// alike; hidden entries are left out without a word.
+TEST_F(ScanPackTest, SkippedFilesAreListedWithTheirReason) {
+    writeText(folder_ / "content/slow.lfo", "lfo");
+    writeText(folder_ / "content/readme.txt", "text");
+    writeText(folder_ / "content/.hidden.wav", "hidden");
+    writeBytes(folder_ / "content/adpcm.wav",
+               audio::testing::wavFile(audio::testing::wavFormat(2, 1, 8000, 4), Bytes(8, 0)));
+    const std::string expected[] = {
+        ": skipped " + (folder_ / "content/adpcm.wav").string() +
+            ": Unsupported WAV data format '2'.\n",
+        ": skipped " + (folder_ / "content/readme.txt").string() +
+            ": not a content type (\".txt\")\n",
+    };
+    const CliResult scanned = cli({"scan", "content"});
+    const CliResult packed = cli({"pack", "-o", "my.bank", "content"});
+    for (const auto& [command, result] : {std::pair{"scan", scanned}, std::pair{"pack", packed}}) {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        for (const std::string& line : expected)
+            EXPECT_THAT(result.err, HasSubstr("cratewright-cli " + std::string(command) + line));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    }
+    EXPECT_EQ(nlohmann::json::parse(scanned.out).size(), 1u);
+    EXPECT_EQ(packed.out, "my.bank: 1 item\n");
 }
 
 TEST_F(ScanPackTest, ScanOfAMissingPathFails) {

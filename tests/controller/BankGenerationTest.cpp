@@ -8,6 +8,7 @@
 #include "audio/SampleLoader.h"
 #include "audio/support/TestFolder.h"
 #include "bank/BankReader.h"
+#include "base/FileError.h"
 #include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
 #include "controller/support/ControllerFixture.h"
@@ -190,16 +191,46 @@ TEST_F(BankGeneration, MissingSourceFailsAndKeepsTheExistingBank) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(BankGeneration, UndecodableSampleFails) {
-    add("k1.wav", silentWav(1, 10, 44100, 12));
-    EXPECT_THAT(failureOf(bank()),
-                StartsWith("Error reading file: " + (files.path() / "k1.wav").string()));
-    EXPECT_FALSE(fs::exists(bank()));
+// Whatever goes wrong with one item's file, the failure is a FileError for that file and the
+// message names it beside the reason, so the user knows which of many items to look at.
+TEST_F(BankGeneration, AFailingItemNamesItsSourceFile) {
+    struct Case {
+        const char* name;
+        Bytes added;
+        Bytes replacedBy;
+        cw::base::FileOperation operation;
+        std::string message;  // followed by the path in parentheses
+    };
+    const Case cases[] = {
+        {"k1.wav", silentWav(1, 10), silentWav(1, 10, 44100, 12), cw::base::FileOperation::Decode,
+         "Error reading file: PATH (Unsupported WAV bit depth '12'.)"},
+        {"lead.glintfield", preset(R"({"author": "A"})", "BODY"),
+         {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'x'}, cw::base::FileOperation::Rewrite,
+         "pokeMetaData: Old meta data looks strange. (PATH)"},
+    };
+    for (const Case& c : cases) {
+        model->setItems({});
+        add(c.name, c.added);
+        writeBytes(files.path() / c.name, c.replacedBy);
+        const fs::path source = files.path() / c.name;
+        std::string expected = c.message;
+        expected.replace(expected.find("PATH"), 4, source.string());
+        try {
+            controller().generateBank(bank());
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const cw::base::FileError& error) {
+            EXPECT_EQ(error.what(), expected);
+            EXPECT_EQ(error.path(), source);
+            EXPECT_EQ(error.operation(), c.operation);
+        }
+        EXPECT_FALSE(fs::exists(bank()));
+    }
 }
 
 TEST_F(BankGeneration, UnknownCategoryFailsBeforeAnythingIsWritten) {
     add("a.lfo", {1})->setCategory(u"Samples");
-    EXPECT_EQ(failureOf(bank()), "Unable to find category for 'Samples'");
+    EXPECT_EQ(failureOf(bank()), "Unable to find category for 'Samples' (" +
+                                     (files.path() / "a.lfo").string() + ")");
     EXPECT_FALSE(fs::exists(bank()));
 }
 

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "audio/support/ChunkWriter.h"
+#include "base/Signal.h"
 #include "base/TextConversion.h"
+#include "log/Logger.h"
 #include "controller/support/ControllerFixture.h"
 
 namespace {
@@ -91,14 +97,104 @@ TEST_F(Classification, StereoFileOf524288FramesIsASample) {
     EXPECT_EQ(toUtf8(item->category()), "samples");
 }
 
-TEST_F(Classification, FilesThatAreNotUsableGiveNoItem) {
+// Each file left out says why; a sample the bank could not take is never added (the header
+// read applies the decoder's format checks), and neither is a name a project cannot hold.
+TEST_F(Classification, FilesThatAreNotUsableGiveNoItemAndAReason) {
+    using cw::audio::testing::wavFile;
+    using cw::audio::testing::wavFormat;
     content("noextension", silentWav(1, 10));
     content("broken.wav", {'R', 'I', 'F', 'F', 0, 0});
     content("notes.txt", {'x'});
     content("trailing.", {'x'});
-    for (const char* name : {"noextension", "broken.wav", "notes.txt", "trailing."}) {
-        EXPECT_FALSE(controller().makeItem(files.path(), name)) << name;
+    content("adpcm.wav", wavFile(wavFormat(2, 1, 8000, 4), Bytes(8, 0)));
+    content("twelve.wav", wavFile(wavFormat(1, 1, 8000, 12), Bytes(8, 0)));
+    content("latin1-\xE9t\xE9.lfo", {'x'});
+    const std::pair<const char*, const char*> cases[] = {
+        {"noextension", "no file extension"},
+        {"broken.wav", "Unrecognized sample format."},
+        {"notes.txt", "not a content type (\".txt\")"},
+        {"trailing.", "no file extension"},
+        {"adpcm.wav", "Unsupported WAV data format '2'."},
+        {"twelve.wav", "Unsupported WAV bit depth '12'."},
+        {"latin1-\xE9t\xE9.lfo", "the name is not valid UTF-8, which a project file cannot hold"},
+    };
+    for (const auto& [name, reason] : cases) {
+        std::string whyNot;
+        EXPECT_FALSE(controller().makeItem(files.path(), name, &whyNot)) << name;
+        EXPECT_EQ(whyNot, reason) << name;
     }
+
+    std::vector<std::string> logged;
+    cw::base::ScopedConnection logging =
+        cw::log::Logger::instance().connect([&](int32_t, const std::u16string& text) {
+            logged.push_back(toUtf8(text));
+        });
+    std::vector<cw::controller::SkippedFile> skipped;
+    controller().addPath(files.path(), &skipped);
+    EXPECT_TRUE(model->items().empty());
+    EXPECT_EQ(skipped.size(), std::size(cases));
+    for (const auto& file : skipped) {
+        // The log holds text: a name that is not UTF-8 shows with U+FFFD in it.
+        const std::string line = "Skipped " + file.path.string() + ": " + file.reason;
+        EXPECT_THAT(logged, ::testing::Contains(toUtf8(cw::base::toUtf16(line))));
+    }
+}
+
+TEST_F(Classification, G711SamplesAreAdded) {
+    using cw::audio::testing::wavFile;
+    using cw::audio::testing::wavFormat;
+    content("mulaw.wav", wavFile(wavFormat(7, 1, 8000, 8), Bytes(8000, 0xFF)));
+    content("alaw.wav", wavFile(wavFormat(6, 2, 8000, 8), Bytes(8000, 0xD5)));
+    auto mulaw = controller().makeItem(files.path(), "mulaw.wav");
+    auto alaw = controller().makeItem(files.path(), "alaw.wav");
+    ASSERT_TRUE(mulaw && alaw);
+    EXPECT_EQ(toUtf8(mulaw->description().value()), "1.00" + nb + "s, 8.00" + nb + "kHz, 8-bit, Mono");
+    EXPECT_EQ(toUtf8(alaw->description().value()), "500" + nb + "ms, 8.00" + nb + "kHz, 8-bit, Stereo");
+}
+
+// Adding a sample opens it once: the header read that classifies it also describes it.
+TEST_F(Classification, AddingASampleReadsItsHeaderOnce) {
+    const fs::path path = content("k1.wav", silentWav(1, 100));
+    const int watcher = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, path.c_str(), IN_OPEN), 0);
+    ASSERT_TRUE(controller().makeItem(files.path(), "k1.wav"));
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watcher, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_OPEN) ++opens;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watcher);
+    EXPECT_EQ(opens, 1);
+}
+
+// A "\" is an ordinary character of a Linux file name: the project names the file exactly,
+// so a saved project packs again; inside the bank the "\" separates folders, as it would in
+// a Windows archive's names, and no entry name holds one.
+TEST_F(Classification, NamesWithBackslashesPackAgainFromTheirProject) {
+    content("Mod/we\\ird.lfo", {'l', 'f', 'o'});
+    content("Mod/\\lead.lfo", {'x'});
+    controller().addPath(files.path() / "Mod");
+    ASSERT_EQ(model->items().size(), 2u);
+    const fs::path project = files.path() / "p.cratewrightproject";
+    controller().saveProject(project);
+    controller().newProject();
+    controller().openProject(project);
+    ASSERT_EQ(model->items().size(), 2u);
+    std::set<std::string> sources;
+    std::set<std::string> destinations;
+    for (const auto& item : model->items()) {
+        sources.insert(item->srcPath().string());
+        destinations.insert(toUtf8(item->dstPath().value()));
+    }
+    EXPECT_THAT(sources, ::testing::ElementsAre((files.path() / "Mod/\\lead.lfo").string(),
+                                                (files.path() / "Mod/we\\ird.lfo").string()));
+    EXPECT_THAT(destinations, ::testing::ElementsAre("lead.lfo", "we/ird.lfo"));
+    EXPECT_NO_THROW(controller().generateBank(files.path() / "out.bank"));
 }
 
 TEST_F(Classification, CurveFilesAreNotAvailableForAuthorAndDescription) {
@@ -222,6 +318,28 @@ TEST_F(QuickSync, RunsOnceAndKeepsTheFixedTypesWhenTheCatalogueStaysEmpty) {
     installer(false);
     EXPECT_EQ(controller().contentTypes().types().size(), 5u);
     EXPECT_EQ(runs(), "run\n");
+}
+
+// A first start without any catalogue says the catalogue is missing; a catalogue without preset
+// extensions says that.
+TEST_F(QuickSync, LogSaysWhetherTheCatalogueIsMissingOrHasNoPresetExtension) {
+    std::vector<std::string> logged;
+    cw::base::ScopedConnection logging =
+        cw::log::Logger::instance().connect([&](int32_t, const std::u16string& text) {
+            logged.push_back(toUtf8(text));
+        });
+    fs::remove(data.path() / "index.json");
+    installer(false);
+    controller();
+    EXPECT_THAT(logged, ::testing::Contains("Plug-in catalogue missing: " +
+                                            (data.path() / "index.json").string() +
+                                            " (no Tessarine plug-ins installed yet)"));
+    EXPECT_THAT(logged, ::testing::Not(::testing::Contains("Preset extensions missing in index.json")));
+
+    logged.clear();
+    writeCatalogue(data.path(), {{"NoPresets", ""}});
+    cw::controller::CratewrightController second(exe.path(), model, data.path());
+    EXPECT_THAT(logged, ::testing::Contains("Preset extensions missing in index.json"));
 }
 
 TEST_F(QuickSync, DoesNotRunWithPresetExtensions) {

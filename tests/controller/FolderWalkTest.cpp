@@ -9,6 +9,7 @@
 
 #include "audio/support/TestFolder.h"
 #include "base/Signal.h"
+#include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
 #include "controller/FolderWalk.h"
 #include "controller/support/ContentFixtures.h"
@@ -79,12 +80,26 @@ TEST_F(FolderWalk, FolderGivenAsDotOrWithTrailingSlashIsWalked) {
     EXPECT_THAT(names(walkFolder(folder.path() / "Kicks" / ".")), ElementsAre("k1.wav"));
 }
 
-TEST_F(FolderWalk, TakesLinkedFilesButNeverEntersLinkedFolders) {
+// A sample library linked into a content folder is walked; a link back up the tree stops at the
+// folder already walked, and a broken link is left out, each with a warning that names it.
+TEST_F(FolderWalk, FollowsLinkedFoldersAndStopsLoops) {
+    cw::testing::TemporaryFolder library;
+    writeText(library.path() / "Pads/p1.wav", "x");
     file("Kicks/k1.wav");
     fs::create_symlink(folder.path() / "Kicks/k1.wav", folder.path() / "link.wav");
+    fs::create_directory_symlink(library.path(), folder.path() / "Library");
     fs::create_directory_symlink(folder.path(), folder.path() / "Kicks/loop");
     fs::create_symlink(folder.path() / "missing.wav", folder.path() / "dangling.wav");
-    EXPECT_THAT(names(walkFolder(folder.path())), UnorderedElementsAre("Kicks/k1.wav", "link.wav"));
+    std::vector<std::string> warnings;
+    cw::base::ScopedConnection logged =
+        cw::log::Logger::instance().connect([&](int32_t level, const std::u16string& text) {
+            if (level == cw::log::kWarningLevel) warnings.push_back(cw::base::toUtf8(text));
+        });
+
+    EXPECT_THAT(names(walkFolder(folder.path())),
+                UnorderedElementsAre("Kicks/k1.wav", "link.wav", "Library/Pads/p1.wav"));
+    EXPECT_THAT(warnings, UnorderedElementsAre(::testing::HasSubstr("Kicks/loop"),
+                                               ::testing::HasSubstr("dangling.wav")));
 }
 
 TEST_F(FolderWalk, SkipsOtherKindsOfEntries) {

@@ -97,9 +97,18 @@ TEST_F(ProjectFile, StateModePutsProjectPathAndEditedFirst) {
 )"));
 }
 
-TEST_F(ProjectFile, SourcePathWithBackslashesIsWrittenWithSlashes) {
-    addItem(R"(C:\Samples\k1.wav)", u"samples", u"k1.flac", u"", u"");
-    EXPECT_THAT(projectText(false), ::testing::HasSubstr(R"("srcPath": "C:\/Samples\/k1.wav")"));
+// "\" is an ordinary character of a Linux file name: it is stored as it is and reads back
+// exactly, in project and state files alike.
+TEST_F(ProjectFile, PathsWithBackslashesRoundTripExactly) {
+    addItem(R"(/src/we\ird.lfo)", u"lfo_curves", u"we/ird.lfo", u"", u"");
+    model->setProjectPath(R"(/home/me/a\b.cratewrightproject)");
+    EXPECT_THAT(projectText(false), ::testing::HasSubstr(R"("srcPath": "\/src\/we\\ird.lfo")"));
+    controller().saveState();
+    controller().newProject();
+    controller().loadState();
+    ASSERT_EQ(model->items().size(), 1u);
+    EXPECT_EQ(model->items()[0]->srcPath().native(), R"(/src/we\ird.lfo)");
+    EXPECT_EQ(model->projectPath().native(), R"(/home/me/a\b.cratewrightproject)");
 }
 
 TEST_F(ProjectFile, EmptyProjectHasContentAsEmptyStringAndReadsBack) {

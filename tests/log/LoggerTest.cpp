@@ -154,3 +154,24 @@ TEST(Log, BaseDiagnosticsReachTheProcessLogger) {
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"W from base", u"W prefix: wide",
                                                  u"W prefix: narrow", u"I info"}));
 }
+
+// Without a path of its own, the log goes to "Tessarine.log" in the shared data folder.
+TEST(Log, WithoutAPathLinesGoToTheDefaultFile) {
+    TemporaryFolder folder;
+    setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+    Logger logger;
+    ::testing::internal::CaptureStderr();
+    logger.information(u"to the default file");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Logger::defaultFilePath(), folder.path() / "Tessarine" / "Tessarine.log");
+    EXPECT_NE(readFile(folder.path() / "Tessarine" / "Tessarine.log").find(":INFO] to the default file\n"),
+              std::string::npos);
+}
+
+TEST_F(LoggerFile, EchoToStandardErrorCanBeTurnedOff) {
+    logger.setEchoToStandardError(false);
+    logger.warning(u"file only");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(readFile(file).find(":WARN] file only\n"), std::string::npos);
+}

@@ -144,3 +144,13 @@ TEST_F(ModelEvents, HeaderImageIsDecodedOrCleared) {
         EXPECT_EQ(events, (Events{"header", "edited"})) << unusable;
     }
 }
+
+TEST_F(ModelEvents, AnImageDecodedElsewhereBecomesTheHeaderImage) {
+    const auto image = cw::graphics::Image::fromPixels(1, 1, {0, 0, 0, 255});
+    model->setBackgroundImage("/pictures/a.png", image);
+    EXPECT_EQ(model->backgroundPath(), "/pictures/a.png");
+    EXPECT_EQ(model->headerImage().width(), 1);
+    model->setBackgroundImage("/pictures/b.png", {});
+    EXPECT_TRUE(model->backgroundPath().empty());
+    EXPECT_EQ(events, (Events{"header", "edited", "header"}));
+}

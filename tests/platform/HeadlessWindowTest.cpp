@@ -158,5 +158,46 @@ TEST_F(HeadlessWindowTest, WritesThePixelsAsPng) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
+TEST_F(HeadlessWindowTest, AnswersDialogsFromTheQueueAndRecordsThem) {
+    window->queueDialogAnswer(std::filesystem::path("/a/one.bank"));
+    window->queueDialogCancel();
+    window->queueDialogAnswers(std::vector<std::filesystem::path>{"/b/x.wav", "/b/y.wav"});
+
+    ui::FileDialogOptions save{u"Create Bank", {{u"Tessarine Bank", {u"bank"}}}, "/start",
+                               u"id.bank", "{5E90}"};
+    EXPECT_EQ(window->showSaveDialog(save), "/a/one.bank");
+    EXPECT_EQ(window->showOpenDialog({u"Open", {}, {}, {}, "open"}), "");
+    EXPECT_EQ(window->showOpenFilesDialog({}),
+              (std::vector<std::filesystem::path>{"/b/x.wav", "/b/y.wav"}));
+    // Nothing left in the queue: the dialog counts as cancelled.
+    EXPECT_EQ(window->showFolderDialog({u"Add folder to bank", {}, "/presets", {}, {}}), "");
+
+    const auto& asked = window->dialogRequests();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].kind, HeadlessWindow::DialogKind::Save);
+    EXPECT_EQ(asked[0].options.title, u"Create Bank");
+    EXPECT_EQ(asked[0].options.filters.at(0).extensions, std::vector<std::u16string>{u"bank"});
+    EXPECT_EQ(asked[0].options.startFolder, "/start");
+    EXPECT_EQ(asked[0].options.defaultName, u"id.bank");
+    EXPECT_EQ(asked[0].options.clientId, "{5E90}");
+    EXPECT_EQ(asked[1].kind, HeadlessWindow::DialogKind::Open);
+    EXPECT_EQ(asked[2].kind, HeadlessWindow::DialogKind::OpenFiles);
+    EXPECT_EQ(asked[3].kind, HeadlessWindow::DialogKind::Folder);
+    EXPECT_EQ(asked[3].options.startFolder, "/presets");
+    EXPECT_EQ(window->pendingDialogAnswers(), 0u);
+}
+
+TEST_F(HeadlessWindowTest, RecordsMessageBoxesAndKeepsTheClipboard) {
+    window->showMessage(u"Error when opening bank project", u"bad file", ui::MessageIcon::Error);
+    ASSERT_EQ(window->messages().size(), 1u);
+    EXPECT_EQ(window->messages()[0].caption, u"Error when opening bank project");
+    EXPECT_EQ(window->messages()[0].text, u"bad file");
+    EXPECT_EQ(window->messages()[0].icon, ui::MessageIcon::Error);
+
+    EXPECT_EQ(window->clipboardText(), u"");
+    EXPECT_TRUE(window->setClipboardText(u"copied"));
+    EXPECT_EQ(window->clipboardText(), u"copied");
+}
+
 }  // namespace
 }  // namespace cw::platform

@@ -5,6 +5,7 @@
 
 #include "base/ReplacementFile.h"
 #include "graphics/Canvas.h"
+#include "ui/widgets/OsMenu.h"
 
 namespace cw::platform {
 
@@ -53,6 +54,59 @@ bool HeadlessWindow::writePng(const std::filesystem::path& path) const {
 
 bool HeadlessWindow::setTitle(const std::u16string& text) {
     title_ = text;
+    return true;
+}
+
+bool HeadlessWindow::setMenu(std::shared_ptr<ui::OsMenu> menu) {
+    menu_ = std::move(menu);
+    return true;
+}
+
+bool HeadlessWindow::keyDown(int32_t keyCode) {
+    if (host_->keyDown(keyCode)) return true;
+    return menu_ && ui::matchShortcut(*menu_, host_->modifiers(), keyCode);
+}
+
+void HeadlessWindow::queueDialogAnswers(std::vector<std::filesystem::path> paths) {
+    answers_.push_back(std::move(paths));
+}
+
+std::vector<std::filesystem::path> HeadlessWindow::answer(DialogKind kind,
+                                                          const ui::FileDialogOptions& options) {
+    dialogRequests_.push_back({kind, options});
+    if (answers_.empty()) return {};
+    std::vector<std::filesystem::path> paths = std::move(answers_.front());
+    answers_.pop_front();
+    return paths;
+}
+
+std::filesystem::path HeadlessWindow::showOpenDialog(const ui::FileDialogOptions& options) {
+    auto paths = answer(DialogKind::Open, options);
+    return paths.empty() ? std::filesystem::path() : paths.front();
+}
+
+std::filesystem::path HeadlessWindow::showSaveDialog(const ui::FileDialogOptions& options) {
+    auto paths = answer(DialogKind::Save, options);
+    return paths.empty() ? std::filesystem::path() : paths.front();
+}
+
+std::vector<std::filesystem::path> HeadlessWindow::showOpenFilesDialog(
+    const ui::FileDialogOptions& options) {
+    return answer(DialogKind::OpenFiles, options);
+}
+
+std::filesystem::path HeadlessWindow::showFolderDialog(const ui::FileDialogOptions& options) {
+    auto paths = answer(DialogKind::Folder, options);
+    return paths.empty() ? std::filesystem::path() : paths.front();
+}
+
+void HeadlessWindow::showMessage(const std::u16string& caption, const std::u16string& text,
+                                 ui::MessageIcon icon) {
+    messages_.push_back({caption, text, icon});
+}
+
+bool HeadlessWindow::setClipboardText(const std::u16string& text) {
+    clipboard_ = text;
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Signal.h"
 #include "graphics/Region.h"
@@ -13,9 +15,21 @@
 namespace cw::platform {
 
 // A window without a display: a pixel surface of the host's size that is repainted on request.
-// Tests and benchmarks build trees in it, paint them and look at the pixels.
+// Tests and benchmarks build trees in it, paint them and look at the pixels. Dialogs are answered
+// from a queue the test fills, and every dialog and message box asked for is recorded.
 class HeadlessWindow : public ui::UIWindow {
 public:
+    enum class DialogKind { Open, Save, OpenFiles, Folder };
+    struct DialogRequest {
+        DialogKind kind;
+        ui::FileDialogOptions options;
+    };
+    struct Message {
+        std::u16string caption;
+        std::u16string text;
+        ui::MessageIcon icon;
+    };
+
     // Attaches a new window to the host and sizes its surface to the host's pixel size.
     static std::shared_ptr<HeadlessWindow> create(const std::shared_ptr<ui::UI>& host);
 
@@ -33,8 +47,34 @@ public:
     bool writePng(const std::filesystem::path& path) const;
 
     const std::u16string& title() const { return title_; }
+    const std::shared_ptr<ui::OsMenu>& menu() const { return menu_; }
+    // A key press as a native window reports it: the host gets the key down and, when it does
+    // not take it, the menu gets it as a shortcut with the host's modifiers. Returns whether
+    // either took it.
+    bool keyDown(int32_t keyCode);
+
+    // The answer of the next dialog: the chosen paths (one for the single-path dialogs), or
+    // none for a cancelled dialog. A dialog asked for with an empty queue is cancelled.
+    void queueDialogAnswers(std::vector<std::filesystem::path> paths);
+    void queueDialogAnswer(const std::filesystem::path& path) {
+        queueDialogAnswers(std::vector<std::filesystem::path>{path});
+    }
+    void queueDialogCancel() { queueDialogAnswers({}); }
+    size_t pendingDialogAnswers() const { return answers_.size(); }
+    const std::vector<DialogRequest>& dialogRequests() const { return dialogRequests_; }
+    const std::vector<Message>& messages() const { return messages_; }
 
     bool setTitle(const std::u16string& text) override;
+    bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
+    std::filesystem::path showOpenDialog(const ui::FileDialogOptions& options) override;
+    std::filesystem::path showSaveDialog(const ui::FileDialogOptions& options) override;
+    std::vector<std::filesystem::path> showOpenFilesDialog(
+        const ui::FileDialogOptions& options) override;
+    std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
+    void showMessage(const std::u16string& caption, const std::u16string& text,
+                     ui::MessageIcon icon) override;
+    std::u16string clipboardText() override { return clipboard_; }
+    bool setClipboardText(const std::u16string& text) override;
     void destroy() override;
     bool isOpen() override { return open_; }
     std::shared_ptr<ui::UI> host() override { return host_; }
@@ -42,11 +82,17 @@ public:
 
 private:
     void resize(graphics::Size pixelSize);
+    std::vector<std::filesystem::path> answer(DialogKind kind, const ui::FileDialogOptions& options);
 
     std::shared_ptr<ui::UI> host_;
     graphics::Surface surface_{0, 0};
     graphics::Region pending_;
     std::u16string title_;
+    std::shared_ptr<ui::OsMenu> menu_;
+    std::deque<std::vector<std::filesystem::path>> answers_;
+    std::vector<DialogRequest> dialogRequests_;
+    std::vector<Message> messages_;
+    std::u16string clipboard_;
     bool open_ = true;
     base::ScopedConnection sizeConnection_;
     base::ScopedConnection repaintConnection_;

@@ -11,7 +11,7 @@ struct FocusEvent : UIEvent {
     enum Type : int32_t { Gained = 0, Lost = 1 };
     static constexpr int kTypeCount = 2;
 
-    int32_t type = Gained;
+    Type type = Gained;
 };
 
 }  // namespace cw::ui

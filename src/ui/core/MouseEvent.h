@@ -23,18 +23,32 @@ struct MouseEvent : UIEvent {
         Wheel = 7
     };
     static constexpr int kTypeCount = 8;
-    static constexpr int32_t kNoButton = 5;
-    static constexpr int32_t kSynthesizedSource = 2;
 
-    int32_t type = Move;
-    int32_t pointerSource = 0;
-    int32_t button = kNoButton;
-    bool insideWindow = true;
+    // Buttons as the native window numbers them.
+    enum class Button : int32_t {
+        Left = 0,
+        Right = 1,
+        Middle = 2,
+        Extra1 = 3,
+        Extra2 = 4,
+        None = 5
+    };
+    static constexpr Button kNoButton = Button::None;
+
+    // Where the pointer input comes from; the host itself synthesizes moves after layout changes.
+    enum class PointerSource : int32_t { Mouse = 0, TouchOrPen = 1, Synthesized = 2 };
+
+    Type type = Move;
+    PointerSource pointerSource = PointerSource::Mouse;
+    Button button = kNoButton;
+    bool insideWindow = true;       // false only when the pointer left the window
     graphics::Point position;       // window component units
     graphics::Point localPosition;  // relative to `current`
+    // Moves: the pointer movement in component units. Wheel: the amounts the window reported
+    // (horizontal, vertical) in notches, fractions included.
     graphics::Point delta;
     int32_t modifiers = 0;
-    std::shared_ptr<MetaModePayload> payload;
+    std::shared_ptr<MetaModePayload> payload;  // the active meta mode, if any
 };
 
 }  // namespace cw::ui

@@ -1,21 +1,29 @@
 #include "ui/core/UI.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "graphics/Canvas.h"
+#include "ui/core/CollectTabItems.h"
+#include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/core/FindHovered.h"
+#include "ui/core/MetaModePayload.h"
 #include "ui/core/Render.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIWindow.h"
 #include "ui/core/ValidateProperties.h"
+#include "ui/input/KeyCodes.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/Styles.h"
 
 namespace cw::ui {
 
 namespace {
 
 constexpr uint32_t kNeverTicked = uint32_t(-1);
+// mousePosition while the pointer is outside the window.
+constexpr graphics::Point kOutside{-1, -1};
 
 uint32_t steadyMilliseconds() {
     using namespace std::chrono;
@@ -24,7 +32,9 @@ uint32_t steadyMilliseconds() {
 
 }  // namespace
 
-std::shared_ptr<UI> UI::create() { return create(steadyMilliseconds); }
+std::shared_ptr<UI> UI::create() {
+    return create(steadyMilliseconds);
+}
 
 std::shared_ptr<UI> UI::create(Clock clock) {
     std::shared_ptr<UI> ui(new UI(std::move(clock)));
@@ -51,15 +61,19 @@ void UI::setScale(float& field, float value, base::Signal<>& changed) {
     if (std::fabs(value - field) <= 1e-10f) return;
     const float oldScale = scale();
     field = value;
-    mousePosition_ = mousePosition_ * (oldScale / scale());
+    if (mousePosition_ != kOutside) mousePosition_ = mousePosition_ * (oldScale / scale());
     requestValidation();
     changed.emit();
     onScaleChanged.emit();
 }
 
-void UI::setUiScale(float s) { setScale(uiScale_, s, onUiScaleChanged); }
+void UI::setUiScale(float s) {
+    setScale(uiScale_, s, onUiScaleChanged);
+}
 
-void UI::setDpiScale(float s) { setScale(dpiScale_, s, onDpiScaleChanged); }
+void UI::setDpiScale(float s) {
+    setScale(dpiScale_, s, onDpiScaleChanged);
+}
 
 void UI::invalidateRect(const graphics::Rect& rect) {
     const float k = scale();
@@ -71,7 +85,8 @@ void UI::invalidateRect(const graphics::Rect& rect) {
     pixels.left = std::max(pixels.left, 0);
     pixels.top = std::max(pixels.top, 0);
     pixels.right = std::min(pixels.right, std::max(pixelWidth_, int(std::ceil(rootPixels.width))));
-    pixels.bottom = std::min(pixels.bottom, std::max(pixelHeight_, int(std::ceil(rootPixels.height))));
+    pixels.bottom =
+        std::min(pixels.bottom, std::max(pixelHeight_, int(std::ceil(rootPixels.height))));
     if (!pixels.isEmpty()) dirtyRegion_.unite(pixels);
     if (!validating_) onValidationRequested.emit();
 }
@@ -101,7 +116,10 @@ void UI::validate() {
             validationNeeded_ = false;
             ValidateProperties().run(root_);
             if (validationNeeded_) continue;
-            updateHover();
+            if (hoverDirty_)
+                synthesizePointerMove();
+            else
+                updateHover();
             if (!validationNeeded_) break;
         }
     }
@@ -125,7 +143,7 @@ void UI::tick(uint32_t now) {
     }
     onTick.emit();
     lastTick_ = now;
-    if (hoverDirty_) updateHover();
+    if (hoverDirty_) synthesizePointerMove();
 }
 
 void UI::updateWindowSize() {
@@ -151,23 +169,403 @@ void UI::paint(graphics::Canvas& canvas, const graphics::Region& pixelRegion) {
     canvas.restore();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Input entry points
+
+// Brackets one report of the native window with onEventBegin and onEventEnd.
+class UI::EventScope {
+public:
+    explicit EventScope(UI& ui) : ui_(ui.shared_from_this()) { ui_->onEventBegin.emit(); }
+    ~EventScope() { ui_->onEventEnd.emit(); }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+private:
+    std::shared_ptr<UI> ui_;  // handlers may drop the last other reference to the host
+};
+
+namespace {
+
+bool isInside(const std::shared_ptr<UIComponent>& component,
+              const std::shared_ptr<UIComponent>& ancestor) {
+    for (auto c = component; c; c = c->parent())
+        if (c == ancestor) return true;
+    return false;
+}
+
+bool takesPart(const UIComponent& component, const MetaModePayload* mode) {
+    return !component.metaModeFiltered() || !mode || !mode->filter ||
+           mode->filter->test(component.styles());
+}
+
+// The target and its ancestors, target first.
+std::vector<std::shared_ptr<UIComponent>> pathToRoot(const std::shared_ptr<UIComponent>& target) {
+    std::vector<std::shared_ptr<UIComponent>> path;
+    for (auto c = target; c; c = c->parent()) path.push_back(c);
+    return path;
+}
+
+// Runs the capturing phase from the root end of the path down, then the bubbling phase up,
+// each stopping once the event is handled. `before` runs on each component of the bubbling
+// phase before its signal.
+template <typename Event, typename SignalOf, typename Before>
+void runPhases(Event& event, const std::vector<std::shared_ptr<UIComponent>>& path,
+               SignalOf signalOf, Before before) {
+    for (auto it = path.rbegin(); it != path.rend() && !event.handled; ++it) {
+        event.current = *it;
+        signalOf(**it, UIComponent::kCapturing).emit(event);
+    }
+    if (event.handled) return;
+    for (auto it = path.begin(); it != path.end() && !event.handled; ++it) {
+        event.current = *it;
+        before(*it);
+        signalOf(**it, UIComponent::kBubbling).emit(event);
+    }
+}
+
+}  // namespace
+
+bool UI::pointerMove(float x, float y) {
+    EventScope scope(*this);
+    const float k = scale();
+    const graphics::Point pixels{x, y};
+    const graphics::Point stored = mousePosition_ * k;
+    const bool wasOutside = mousePosition_ == kOutside;
+    const graphics::Point delta = wasOutside ? graphics::Point{} : (pixels - stored) * (1.0f / k);
+    auto w = window();
+    if (!pointerLocked_ || (w && w->hasNativePointerLock())) {
+        mousePosition_ = pixels * (1.0f / k);
+    } else if (w && pixels != stored) {
+        w->setMousePosition(stored);
+    }
+    updateHover();
+    MouseEvent event = makePointerEvent(MouseEvent::Move, MouseEvent::kNoButton);
+    event.delta = delta;
+    return sendPointerEvent(event);
+}
+
+bool UI::buttonDown(MouseEvent::Button button) {
+    return sendButtonEvent(MouseEvent::ButtonDown, button);
+}
+
+bool UI::buttonUp(MouseEvent::Button button) {
+    return sendButtonEvent(MouseEvent::ButtonUp, button);
+}
+
+bool UI::doubleClick(MouseEvent::Button button) {
+    return sendButtonEvent(MouseEvent::DoubleClick, button);
+}
+
+bool UI::wheel(float deltaX, float deltaY) {
+    return sendButtonEvent(MouseEvent::Wheel, MouseEvent::kNoButton, {deltaX, deltaY});
+}
+
+bool UI::sendButtonEvent(MouseEvent::Type type, MouseEvent::Button button, graphics::Point delta) {
+    EventScope scope(*this);
+    updateHover();
+    MouseEvent event = makePointerEvent(type, button);
+    event.delta = delta;
+    return sendPointerEvent(event);
+}
+
+bool UI::pointerLeave() {
+    EventScope scope(*this);
+    bool handled = false;
+    if (auto h = hovered()) {
+        hovered_.reset();
+        hoveredStylesConnection_.disconnect();
+        MouseEvent event = makePointerEvent(MouseEvent::Leave, MouseEvent::kNoButton);
+        event.insideWindow = false;
+        event.target = h;
+        dispatchPointerEvent(event);
+        handled = event.handled;
+        onHoveredChanged.emit(nullptr);
+        updateCursor();
+    }
+    if (!captureOwner()) mousePosition_ = kOutside;
+    return handled;
+}
+
+bool UI::keyDown(int32_t keyCode) {
+    EventScope scope(*this);
+    KeyEvent event;
+    event.type = KeyEvent::KeyDown;
+    event.keyCode = keyCode;
+    bool handled = sendKeyEvent(event);
+    if (!handled && keyCode == key::kTab && !captureOwner())
+        handled = moveFocus((modifiers_ & modifier::kShift) == 0);
+    return handled;
+}
+
+bool UI::keyUp(int32_t keyCode) {
+    EventScope scope(*this);
+    KeyEvent event;
+    event.type = KeyEvent::KeyUp;
+    event.keyCode = keyCode;
+    return sendKeyEvent(event);
+}
+
+bool UI::character(char16_t unit) {
+    EventScope scope(*this);
+    KeyEvent event;
+    event.type = KeyEvent::Character;
+    event.character = unit;
+    return sendKeyEvent(event);
+}
+
+bool UI::modifiersChanged(int32_t mask) {
+    EventScope scope(*this);
+    if (mask == modifiers_) return false;
+    modifiers_ = mask;
+    onModifiersChanged.emit(mask);
+    KeyEvent event;
+    event.type = KeyEvent::ModifiersChanged;
+    return sendKeyEvent(event);
+}
+
+bool UI::beginFileDrag(const std::shared_ptr<FileDragDropMetaModePayload>& payload) {
+    EventScope scope(*this);
+    if (!payload) return false;
+    setMetaMode(MetaModePayload::make(payload));
+    // Drop targets that just appeared are laid out before the window reports the first move.
+    if (!validating_) validate();
+    return payload->accepted;
+}
+
+bool UI::endMetaMode() {
+    EventScope scope(*this);
+    auto record = metaMode_;
+    if (!record) return false;
+    // The hovered component is entered again once the mode is gone, so components that took no
+    // part in the mode see it too.
+    metaMode_.reset();
+    if (auto h = hovered(); h && (!captureOwner() || captureOwner() == h))
+        sendHoverEvent(h, MouseEvent::Enter, true);
+    updateCursor();
+    onMetaModeEnd.emit(record);
+    return true;
+}
+
+void UI::windowFocusGained() {
+    onWindowFocusGained.emit();
+}
+
+void UI::windowFocusLost() {
+    onWindowFocusLost.emit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer dispatch
+
+MouseEvent UI::makePointerEvent(MouseEvent::Type type, MouseEvent::Button button) const {
+    MouseEvent event;
+    event.type = type;
+    event.pointerSource = pointerSource_;
+    event.button = button;
+    event.position = mousePosition_;
+    event.modifiers = modifiers_;
+    event.payload = metaMode_;
+    return event;
+}
+
+bool UI::sendPointerEvent(MouseEvent& event) {
+    event.target = captureOwner();
+    if (!event.target) event.target = hovered();
+    if (event.target) {
+        dispatchPointerEvent(event);
+    } else {
+        onUnhandledEvent[event.type].emit(event);
+    }
+    return event.handled;
+}
+
+void UI::dispatchPointerEvent(MouseEvent& event) {
+    std::vector<std::shared_ptr<UIComponent>> path;
+    for (auto c = event.target; c; c = c->parent())
+        if (takesPart(*c, event.payload.get())) path.push_back(c);
+
+    const bool press = event.type == MouseEvent::ButtonDown;
+    bool focusSettled = false;
+    const auto focusBefore = focused();
+    runPhases(
+        event, path,
+        [&](UIComponent& c, int phase) -> UIComponent::EventSignal<MouseEvent>& {
+            event.localPosition = c.toLocal(event.position);
+            return c.pointerSignal(event.type, phase);
+        },
+        [&](const std::shared_ptr<UIComponent>& c) {
+            if (!press || focusSettled) return;
+            if (c->keepsFocus()) {
+                focusSettled = true;
+            } else if (c->focusable() && c->receivesMouse()) {
+                focusSettled = true;
+                setFocus(c);
+            }
+        });
+    if (!event.handled) {
+        event.current.reset();
+        onUnhandledEvent[event.type].emit(event);
+    }
+    // A press that no component took (and that no handler answered by moving the focus itself)
+    // takes the focus away from any field.
+    if (press && !focusSettled && focused() == focusBefore) setFocus(root_);
+}
+
+void UI::sendHoverEvent(const std::shared_ptr<UIComponent>& component, MouseEvent::Type type,
+                        bool filtered) {
+    MouseEvent event = makePointerEvent(type, MouseEvent::kNoButton);
+    if (!filtered) event.payload.reset();
+    event.target = component;
+    dispatchPointerEvent(event);
+}
+
 void UI::updateHover() {
     hoverDirty_ = false;
-    std::shared_ptr<UIComponent> found = FindHovered(mousePosition_, true).run(root_);
-    if (auto owner = captureOwner()) {
-        bool inside = false;
-        for (auto c = found; c && !inside; c = c->parent()) inside = c == owner;
-        if (!inside) found.reset();
+    std::shared_ptr<UIComponent> found;
+    if (mousePosition_ != kOutside) found = FindHovered(mousePosition_, true).run(root_);
+    if (auto owner = captureOwner(); owner && !isInside(found, owner)) found.reset();
+    auto old = hovered_.lock();
+    if (found == old) return;
+    if (old) {
+        hoveredStylesConnection_.disconnect();
+        sendHoverEvent(old, MouseEvent::Leave, true);
     }
-    if (found == hovered_.lock()) return;
     hovered_ = found;
+    if (found) {
+        sendHoverEvent(found, MouseEvent::Enter, true);
+        hoveredStylesConnection_ =
+            found->onStylesChanged.connect([this](UIComponent&) { updateCursor(); });
+    }
+    updateCursor();
     onHoveredChanged.emit(found);
 }
 
+void UI::synthesizePointerMove() {
+    updateHover();
+    if (mousePosition_ == kOutside) return;
+    MouseEvent event = makePointerEvent(MouseEvent::Move, MouseEvent::kNoButton);
+    event.pointerSource = MouseEvent::PointerSource::Synthesized;
+    sendPointerEvent(event);
+}
+
+void UI::updateCursor() {
+    std::shared_ptr<const Cursor> cursor = Cursor::arrow();
+    if (auto h = hovered()) {
+        cursor =
+            metaMode_ ? h->style<styles::MetaModeMouseCursor>() : h->style<styles::MouseCursor>();
+        if (!cursor) cursor = Cursor::arrow();
+    }
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    onCursorChanged.emit(cursor_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and focus
+
+bool UI::sendKeyEvent(KeyEvent& event) {
+    event.modifiers = modifiers_;
+    event.target = captureOwner();
+    if (!event.target) event.target = focused();
+    if (event.target) {
+        runPhases(
+            event, pathToRoot(event.target),
+            [&](UIComponent& c, int phase) -> UIComponent::EventSignal<KeyEvent>& {
+                return c.keySignal(event.type, phase);
+            },
+            [](const std::shared_ptr<UIComponent>&) {});
+    }
+    if (!event.handled) {
+        event.current.reset();
+        onUnhandledEvent[MouseEvent::kTypeCount + event.type].emit(event);
+    }
+    return event.handled;
+}
+
+void UI::sendFocusEvent(const std::shared_ptr<UIComponent>& component, FocusEvent::Type type) {
+    FocusEvent event;
+    event.type = type;
+    event.target = component;
+    runPhases(
+        event, pathToRoot(component),
+        [&](UIComponent& c, int phase) -> UIComponent::EventSignal<FocusEvent>& {
+            return c.focusSignal(type, phase);
+        },
+        [](const std::shared_ptr<UIComponent>&) {});
+}
+
 void UI::setFocus(const std::shared_ptr<UIComponent>& component) {
-    if (component == focused_.lock()) return;
+    auto old = focused_.lock();
+    if (component == old) return;
+    if (old) sendFocusEvent(old, FocusEvent::Lost);
     focused_ = component;
+    if (component) sendFocusEvent(component, FocusEvent::Gained);
     onFocusChanged.emit(component);
+}
+
+bool UI::moveFocus(bool forward) {
+    auto current = focused();
+    if (!current) return false;
+    std::shared_ptr<UIComponent> scope;
+    std::shared_ptr<UIComponent> reference;
+    for (auto c = current; c; c = c->parent()) {
+        if (c->tabScope()) {
+            scope = c;
+            break;
+        }
+        if (!reference && c->focusable()) reference = c;
+    }
+    if (!scope) return false;
+    auto items = CollectTabItems().run(scope);
+    if (items.empty()) return false;
+    if (!forward) std::reverse(items.begin(), items.end());
+    auto it = std::find(items.begin(), items.end(), reference);
+    auto next = (it == items.end() || it + 1 == items.end()) ? items.front() : *(it + 1);
+    setFocus(next);
+    return focused() != current;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture and meta modes
+
+void UI::beginCapture(const std::shared_ptr<UIComponent>& component, bool lockPointer) {
+    endCapture();
+    if (!component) return;
+    captureOwner_ = component;
+    pointerLocked_ = lockPointer && pointerSource_ == MouseEvent::PointerSource::Mouse;
+    onCaptureChanged.emit(component, pointerLocked_);
+    if (auto w = window(); w && pointerLocked_) {
+        w->hideCursor();
+        if (w->hasNativePointerLock()) w->setNativePointerLock(true);
+    }
+}
+
+void UI::endCapture() {
+    const bool wasLocked = std::exchange(pointerLocked_, false);
+    if (auto w = window(); w && wasLocked) {
+        w->showCursor();
+        if (w->hasNativePointerLock()) w->setNativePointerLock(false);
+    }
+    auto owner = captureOwner_.lock();
+    captureOwner_.reset();
+    if (!owner) return;
+    MouseEvent event = makePointerEvent(MouseEvent::CaptureLost, MouseEvent::kNoButton);
+    event.target = owner;
+    dispatchPointerEvent(event);
+    // Hovering was limited to the owner's subtree; let it follow the pointer again.
+    markHoverDirty();
+    onCaptureChanged.emit(nullptr, wasLocked);
+}
+
+void UI::setMetaMode(const std::shared_ptr<MetaModePayload>& record) {
+    if (metaMode_) endMetaMode();
+    metaMode_ = record;
+    onMetaModeBegin.emit(record);
+    // The leave reaches the hovered component even when it takes no part in the mode, so it
+    // does not stay highlighted through the whole mode.
+    if (auto h = hovered(); h && (!captureOwner() || captureOwner() == h))
+        sendHoverEvent(h, MouseEvent::Leave, false);
+    updateCursor();
 }
 
 }  // namespace cw::ui

@@ -10,6 +10,7 @@
 #include "graphics/Geometry.h"
 #include "graphics/Region.h"
 #include "ui/core/Cursor.h"
+#include "ui/core/FocusEvent.h"
 #include "ui/core/KeyEvent.h"
 #include "ui/core/MouseEvent.h"
 
@@ -22,6 +23,7 @@ namespace cw::ui {
 class UIComponent;
 class UIRoot;
 class UIWindow;
+struct FileDragDropMetaModePayload;
 struct MetaModePayload;
 
 // The host of one window's component tree: owns the root, holds the drawing scale, collects
@@ -75,15 +77,50 @@ public:
     graphics::Size pixelSize() const { return pixelSize_; }
     graphics::IRect pixelBounds() const { return {0, 0, pixelWidth_, pixelHeight_}; }
 
-    // The component under mousePosition that can be hovered, as the hit test finds it.
+    // Milliseconds of the host's clock; every timer-driven widget reads time here.
+    uint32_t now() const { return clock_(); }
+
+    // --- Input entry points of the native window; each returns whether the event was handled.
+    // The pointer position in device pixels of the client area.
+    bool pointerMove(float x, float y);
+    bool buttonDown(MouseEvent::Button button);
+    bool buttonUp(MouseEvent::Button button);
+    bool doubleClick(MouseEvent::Button button);
+    // Wheel amounts in notches as the window reports them, fractions included.
+    bool wheel(float deltaX, float deltaY);
+    bool pointerLeave();
+    bool keyDown(int32_t keyCode);
+    bool keyUp(int32_t keyCode);
+    bool character(char16_t unit);
+    // The state of Shift, Control and Alt (and Command); nothing happens when it is unchanged.
+    bool modifiersChanged(int32_t mask);
+    // Starts the file-drag meta mode; returns whether some drop target takes the files.
+    bool beginFileDrag(const std::shared_ptr<FileDragDropMetaModePayload>& payload);
+    // Ends the active meta mode; false when none was active.
+    bool endMetaMode();
+    void windowFocusGained();
+    void windowFocusLost();
+    // The window tells where its pointer input comes from (mouse, touch or pen).
+    void setPointerSource(MouseEvent::PointerSource source) { pointerSource_ = source; }
+    MouseEvent::PointerSource pointerSource() const { return pointerSource_; }
+
+    // --- Hover, cursor, focus, capture and meta modes.
+    // Finds the hovered component at mousePosition; sends leave and enter, updates the cursor.
     void updateHover();
     std::shared_ptr<UIComponent> hovered() const { return hovered_.lock(); }
     graphics::Point mousePosition() const { return mousePosition_; }
     void setMousePosition(graphics::Point p) { mousePosition_ = p; }
+    const std::shared_ptr<const Cursor>& cursor() const { return cursor_; }
     std::shared_ptr<UIComponent> focused() const { return focused_.lock(); }
     void setFocus(const std::shared_ptr<UIComponent>& component);
+    // Tab navigation inside the focused component's tab scope; true when the focus moved.
+    bool moveFocus(bool forward);
+    void beginCapture(const std::shared_ptr<UIComponent>& component, bool lockPointer);
+    void endCapture();
     std::shared_ptr<UIComponent> captureOwner() const { return captureOwner_.lock(); }
+    bool pointerLocked() const { return pointerLocked_; }
     int32_t modifiers() const { return modifiers_; }
+    void setMetaMode(const std::shared_ptr<MetaModePayload>& record);
     const std::shared_ptr<MetaModePayload>& metaMode() const { return metaMode_; }
 
     base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeBegin;
@@ -101,7 +138,8 @@ public:
     base::Signal<> onDpiScaleChanged;
     base::Signal<> onScaleChanged;
     // One per pointer event type, then one per keyboard event type.
-    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount + KeyEvent::kTypeCount> onUnhandledEvent;
+    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount + KeyEvent::kTypeCount>
+        onUnhandledEvent;
     base::Signal<const std::shared_ptr<UIComponent>&> onFocusChanged;
     base::Signal<int32_t> onModifiersChanged;
     base::Signal<const std::shared_ptr<UIWindow>&> onWindowChanged;
@@ -113,6 +151,20 @@ private:
     void tick(uint32_t now);
     void updateWindowSize();
     void setScale(float& field, float value, base::Signal<>& changed);
+    class EventScope;
+    MouseEvent makePointerEvent(MouseEvent::Type type, MouseEvent::Button button) const;
+    // Sends to the capture owner, else the hovered component, else the unhandled signal.
+    bool sendPointerEvent(MouseEvent& event);
+    bool sendButtonEvent(MouseEvent::Type type, MouseEvent::Button button,
+                         graphics::Point delta = {});
+    void dispatchPointerEvent(MouseEvent& event);
+    void sendHoverEvent(const std::shared_ptr<UIComponent>& component, MouseEvent::Type type,
+                        bool filtered);
+    bool sendKeyEvent(KeyEvent& event);
+    void sendFocusEvent(const std::shared_ptr<UIComponent>& component, FocusEvent::Type type);
+    // A move to the unchanged position, so hovering and drags follow layout changes.
+    void synthesizePointerMove();
+    void updateCursor();
 
     Clock clock_;
     graphics::Size pixelSize_{-1, -1};
@@ -120,7 +172,7 @@ private:
     int pixelHeight_ = -1;
     std::weak_ptr<UIWindow> window_;
     graphics::Region dirtyRegion_;
-    int32_t pointerSource_ = 0;
+    MouseEvent::PointerSource pointerSource_ = MouseEvent::PointerSource::Mouse;
     graphics::Point mousePosition_{-1, -1};
     int32_t modifiers_ = 0;
     bool hoverDirty_ = false;
@@ -137,6 +189,8 @@ private:
     float dpiScale_ = 1;
     bool validationNeeded_ = true;
     std::vector<std::weak_ptr<UIComponent>> updateList_;
+    std::shared_ptr<const Cursor> cursor_ = Cursor::arrow();
+    base::ScopedConnection hoveredStylesConnection_;
 };
 
 }  // namespace cw::ui

@@ -159,6 +159,7 @@ void UIComponent::setHost(const std::shared_ptr<UI>& newHost) {
     if (oldHost) {
         oldHost->removeFromUpdateList(this);
         if (oldHost->focused().get() == this) oldHost->setFocus(nullptr);
+        if (oldHost->captureOwner().get() == this) oldHost->endCapture();
         onDetachedFromHost.emit(*this, oldHost);
     }
     if (newHost) {

@@ -31,6 +31,12 @@ public:
 
     graphics::Color overrideColor() const { return overrideColor_; }
     void setOverrideColor(graphics::Color c) { setProperty(overrideColor_, c); }
+    // Makes the override colour follow a colour style (for example the text colour, so an icon
+    // takes the colour of the text beside it) until it is set directly.
+    template <typename Tag>
+    void bindOverrideColor() {
+        bindToStyle<Tag>(overrideColor_);
+    }
     bool overrideColorEnabled() const { return overrideColorEnabled_; }
     void setOverrideColorEnabled(bool b) { setProperty(overrideColorEnabled_, b); }
     float overrideStrokeWidth() const { return overrideStrokeWidth_; }

@@ -1,8 +1,7 @@
-#include "ui/input/KeyCombination.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/core/KeyEvent.h"
+#include "ui/input/KeyCombination.h"
 
 namespace cw::ui {
 namespace {
@@ -16,19 +15,19 @@ TEST(KeyCombination, DisplayText) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {kControl, key::letter('S'), u"Ctrl+S"},
-        {kControl | kShift, key::letter('S'), u"Ctrl+Shift+S"},
-        {kControl | kCommand, key::letter('S'), u"Ctrl+\u2318S"},
+        {modifier::kControl, key::letter('S'), u"Ctrl+S"},
+        {modifier::kControl | modifier::kShift, key::letter('S'), u"Ctrl+Shift+S"},
+        {modifier::kControl | kCommand, key::letter('S'), u"Ctrl+\u2318S"},
         {kCommand, key::letter('Q'), u"\u2318Q"},
-        {kShift | kAlt, key::kF1 + 4, u"Shift+Alt+F5"},
+        {modifier::kShift | kAlt, key::kF1 + 4, u"Shift+Alt+F5"},
         {0, key::kDelete, u"Delete"},
         {0, key::kF1 + 23, u"F24"},
-        {kControl, key::digit(7), u"Ctrl+7"},
+        {modifier::kControl, key::digit(7), u"Ctrl+7"},
         {0, key::kNumpad0 + 3, u"Num 3"},
         {0, key::kPageDown, u"Page Down"},
         {0, key::kPeriod, u"."},
         {0, 7, u"NOKEY"},
-        {kControl, 255, u"Ctrl+NOKEY"},
+        {modifier::kControl, 255, u"Ctrl+NOKEY"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ((KeyCombination{c.modifiers, c.keyCode}.displayText()), c.text)
@@ -37,15 +36,15 @@ TEST(KeyCombination, DisplayText) {
 }
 
 TEST(KeyCombination, MatchesOnlyKeyDownWithExactModifiers) {
-    const KeyCombination ctrlS{kControl, key::letter('S')};
+    const KeyCombination ctrlS{modifier::kControl, key::letter('S')};
     KeyEvent e;
     e.type = KeyEvent::KeyDown;
-    e.modifiers = kControl;
+    e.modifiers = modifier::kControl;
     e.keyCode = key::letter('S');
     EXPECT_TRUE(ctrlS.matches(e));
-    e.modifiers = kControl | kShift;
+    e.modifiers = modifier::kControl | modifier::kShift;
     EXPECT_FALSE(ctrlS.matches(e));
-    e.modifiers = kControl;
+    e.modifiers = modifier::kControl;
     e.type = KeyEvent::KeyUp;
     EXPECT_FALSE(ctrlS.matches(e));
     e.type = KeyEvent::KeyDown;

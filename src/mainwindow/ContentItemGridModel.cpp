@@ -1,0 +1,115 @@
+#include "mainwindow/ContentItemGridModel.h"
+
+#include <ctime>
+#include <unordered_set>
+
+#include "base/PathRules.h"
+#include "base/TextConversion.h"
+
+namespace cw::mainwindow {
+namespace {
+
+int clampedDifference(int64_t a, int64_t b) { return (a > b) - (a < b); }
+
+}  // namespace
+
+ContentItemGridModel::ContentItemGridModel(
+    std::shared_ptr<model::CratewrightModel> model,
+    std::shared_ptr<controller::CratewrightController> controller)
+    : model_(std::move(model)), controller_(std::move(controller)) {
+    buildColumns();
+    connections_.emplace_back(model_->contentChanged().connect([this] {
+        forgetRemovedItems();
+        itemsChanged.emit();
+    }));
+    connections_.emplace_back(model_->itemChanged().connect([this](const ItemPtr& item) {
+        if (item) facts_.erase(item.get());
+        itemChanged.emit(item);
+    }));
+}
+
+std::u16string ContentItemGridModel::nameText(const model::ContentItem& item) const {
+    const std::u16string path = base::genericForm(item.dstPath().value());
+    return std::u16string(base::stemOf(base::fileNameOf(path)));
+}
+
+std::u16string ContentItemGridModel::folderText(const model::ContentItem& item) const {
+    const std::u16string path = base::genericForm(item.dstPath().value());
+    const std::u16string_view parent = base::parentOf(path);
+    return parent.empty() ? std::u16string() : std::u16string(parent) + u"/";
+}
+
+std::u16string ContentItemGridModel::dateText(const model::ContentItem& item) const {
+    const std::time_t time = std::time_t(controller_->fileInfo(item)->lastWriteTime);
+    std::tm local{};
+    if (!localtime_r(&time, &local)) return {};
+    char buffer[64];
+    const size_t n = std::strftime(buffer, sizeof buffer, "%F %R", &local);
+    return base::toUtf16(std::string_view(buffer, n));
+}
+
+std::u16string ContentItemGridModel::sizeText(const model::ContentItem& item) const {
+    return controller::CratewrightController::sizeText(controller_->fileInfo(item)->fileSize);
+}
+
+void ContentItemGridModel::setCellFactory(
+    int column, std::function<std::shared_ptr<ui::UIComponent>(const ItemPtr&)> f) {
+    columns_.at(size_t(column)).cellFactory = std::move(f);
+    columnsChanged.emit();
+}
+
+void ContentItemGridModel::buildColumns() {
+    auto naturalBy = [this](int column) {
+        return [this, column](const ItemPtr& a, const ItemPtr& b) {
+            return naturalCompare(factsOf(a).texts[size_t(column)], factsOf(b).texts[size_t(column)]);
+        };
+    };
+    columns_.resize(kColumnCount);
+    columns_[Name] = {u"Name", 200, {}, [this](const model::ContentItem& i) { return nameText(i); },
+                      naturalBy(Name)};
+    columns_[Description] = {u"Description", 0, {},
+                             [](const model::ContentItem& i) { return i.description().value(); },
+                             naturalBy(Description)};
+    columns_[ContentType] = {u"Content Type", 150, {},
+                             [this](const model::ContentItem& i) {
+                                 return controller_->displayNameOf(i);
+                             },
+                             naturalBy(ContentType)};
+    columns_[Author] = {u"Author", 100, {},
+                        [](const model::ContentItem& i) { return i.author().value(); },
+                        naturalBy(Author)};
+    columns_[Folder] = {u"Folder", 100, {}, [this](const model::ContentItem& i) { return folderText(i); },
+                        naturalBy(Folder)};
+    columns_[Date] = {u"Date", 100, {}, [this](const model::ContentItem& i) { return dateText(i); },
+                      [this](const ItemPtr& a, const ItemPtr& b) {
+                          return clampedDifference(factsOf(a).lastWriteTime, factsOf(b).lastWriteTime);
+                      }};
+    columns_[FileSize] = {u"File Size", 100, {},
+                          [this](const model::ContentItem& i) { return sizeText(i); },
+                          [this](const ItemPtr& a, const ItemPtr& b) {
+                              return clampedDifference(factsOf(a).fileSize, factsOf(b).fileSize);
+                          }};
+}
+
+const ContentItemGridModel::SortFacts& ContentItemGridModel::factsOf(const ItemPtr& item) const {
+    auto found = facts_.find(item.get());
+    if (found != facts_.end() && found->second.item.lock() == item) return found->second;
+    SortFacts facts;
+    for (int column = Name; column <= Folder; ++column) {
+        facts.texts[size_t(column)] = naturalKey(columns_[size_t(column)].text(*item));
+    }
+    const auto info = controller_->fileInfo(*item);
+    facts.lastWriteTime = info->lastWriteTime;
+    facts.fileSize = info->fileSize;
+    facts.item = item;
+    return facts_[item.get()] = std::move(facts);
+}
+
+void ContentItemGridModel::forgetRemovedItems() {
+    std::unordered_set<const model::ContentItem*> present;
+    present.reserve(model_->items().size());
+    for (const auto& item : model_->items()) present.insert(item.get());
+    std::erase_if(facts_, [&](const auto& entry) { return !present.contains(entry.first); });
+}
+
+}  // namespace cw::mainwindow

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Signal.h"
+#include "controller/CratewrightController.h"
+#include "mainwindow/GridColumn.h"
+#include "mainwindow/GridTableModel.h"
+#include "mainwindow/NaturalOrder.h"
+#include "model/ContentItem.h"
+#include "model/CratewrightModel.h"
+
+namespace cw::mainwindow {
+
+// The table behind the content grid: seven columns over the bank's items with their texts and
+// sort orders. Sorting compares prepared keys that are kept per item until the item changes.
+class ContentItemGridModel : public GridTableModel<model::ContentItem> {
+public:
+    using ItemList = model::CratewrightModel::ItemList;
+
+    enum ColumnIndex { Name, Description, ContentType, Author, Folder, Date, FileSize, kColumnCount };
+
+    ContentItemGridModel(std::shared_ptr<model::CratewrightModel> model,
+                         std::shared_ptr<controller::CratewrightController> controller);
+    ContentItemGridModel(const ContentItemGridModel&) = delete;
+    ContentItemGridModel& operator=(const ContentItemGridModel&) = delete;
+
+    std::vector<Column> columns() const override { return columns_; }
+    ItemList items() const override { return model_->items(); }
+    const Column& column(int index) const { return columns_.at(size_t(index)); }
+
+    // The texts of the columns, as the cells show them.
+    std::u16string nameText(const model::ContentItem& item) const;
+    std::u16string folderText(const model::ContentItem& item) const;
+    std::u16string dateText(const model::ContentItem& item) const;
+    std::u16string sizeText(const model::ContentItem& item) const;
+
+    // Replaces the cell factory of one column (the view supplies cells made of widgets).
+    void setCellFactory(int column, std::function<std::shared_ptr<ui::UIComponent>(const ItemPtr&)> f);
+
+private:
+    // What sorting needs of one item, made on first use.
+    struct SortFacts {
+        std::array<NaturalKey, 5> texts;  // the natural-order columns 0 to 4
+        int64_t lastWriteTime = 0;
+        int64_t fileSize = 0;
+        // Tells a live item from a new one made at the address of a removed one.
+        std::weak_ptr<model::ContentItem> item;
+    };
+
+    void buildColumns();
+    const SortFacts& factsOf(const ItemPtr& item) const;
+    void forgetRemovedItems();
+
+    std::shared_ptr<model::CratewrightModel> model_;
+    std::shared_ptr<controller::CratewrightController> controller_;
+    std::vector<Column> columns_;
+    mutable std::unordered_map<const model::ContentItem*, SortFacts> facts_;
+    std::vector<base::ScopedConnection> connections_;
+};
+
+}  // namespace cw::mainwindow

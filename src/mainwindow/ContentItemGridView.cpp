@@ -1,0 +1,52 @@
+#include "mainwindow/ContentItemGridView.h"
+
+#include "mainwindow/GridText.h"
+#include "ui/resources/VectorDrawing.h"
+#include "ui/style/Styles.h"
+
+namespace cw::mainwindow {
+
+ContentItemGridView::ContentItemGridView() : GridDataView(cellMaker()) {}
+
+std::shared_ptr<ContentItemGridView> ContentItemGridView::create() {
+    auto view = std::make_shared<ContentItemGridView>();
+    view->addParts();
+    return view;
+}
+
+GridCellMaker ContentItemGridView::cellMaker() {
+    auto text = [](const std::u16string& t) { return std::make_shared<GridText>(t); };
+    return {text, text};
+}
+
+std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::u16string& author) {
+    if (author.empty()) return std::make_shared<ui::UIComponent>();
+    auto cell = std::make_shared<GridLine>();
+    cell->setSpacing(4);
+    cell->setHorizontalAlignment(ui::Alignment::Start);
+    auto icon = std::make_shared<ui::VectorDrawing>();
+    icon->loadDrawing("icons/user.vec");
+    icon->setVerticalAlignment(ui::Alignment::Center);
+    icon->setDrawScale(0.7f);
+    icon->setOverrideColorEnabled(true);
+    icon->bindOverrideColor<ui::styles::TextColor>();
+    auto name = std::make_shared<GridText>(author);
+    name->setVerticalAlignment(ui::Alignment::Center);
+    name->setHorizontalAlignment(ui::Alignment::Stretch);
+    cell->addChild(icon);
+    cell->addChild(name);
+    return cell;
+}
+
+void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
+                                std::shared_ptr<controller::CratewrightController> controller) {
+    setRowHeight(20);
+    tableModel_ = std::make_shared<ContentItemGridModel>(std::move(model), std::move(controller));
+    tableModel_->setCellFactory(ContentItemGridModel::Author, [](const ItemPtr& item) {
+        return makeAuthorCell(item->author().value());
+    });
+    setModel(tableModel_);
+    setDefaultComparator([](const ItemPtr& a, const ItemPtr& b) { return a->sortKey().compare(b->sortKey()); });
+}
+
+}  // namespace cw::mainwindow

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "controller/CratewrightController.h"
+#include "mainwindow/ContentItemGridModel.h"
+#include "mainwindow/GridDataView.h"
+#include "model/ContentItem.h"
+#include "model/CratewrightModel.h"
+
+namespace cw::mainwindow {
+
+// The content grid: every item of the bank in seven columns, rows 20 high, in the items' sort
+// key order until a column header is clicked.
+class ContentItemGridView : public GridDataView<model::ContentItem> {
+public:
+    static std::shared_ptr<ContentItemGridView> create();
+    ContentItemGridView();
+
+    // Creates the table model over the bank and shows it.
+    void setup(std::shared_ptr<model::CratewrightModel> model,
+               std::shared_ptr<controller::CratewrightController> controller);
+
+    const std::shared_ptr<ContentItemGridModel>& tableModel() const { return tableModel_; }
+
+    // The Author cell: empty without an author, else a user icon in the text's colour and the
+    // author's name.
+    static std::shared_ptr<ui::UIComponent> makeAuthorCell(const std::u16string& author);
+    // The cells of text shared by the grid's header and rows.
+    static GridCellMaker cellMaker();
+
+private:
+    std::shared_ptr<ContentItemGridModel> tableModel_;
+};
+
+}  // namespace cw::mainwindow

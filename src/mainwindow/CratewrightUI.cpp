@@ -1,0 +1,255 @@
+#include "mainwindow/CratewrightUI.h"
+
+#include <exception>
+
+#include "catalogue/KnownFolders.h"
+#include "mainwindow/GridLine.h"
+#include "mainwindow/GridText.h"
+#include "ui/core/UI.h"
+#include "ui/input/KeyCodes.h"
+#include "ui/resources/VectorDrawing.h"
+#include "ui/style/Styles.h"
+
+namespace cw::mainwindow {
+namespace fs = std::filesystem;
+
+namespace {
+
+const ui::FileTypeFilter kProjectFilter{u"Tessarine Bank Project", {u"cratewrightproject"}};
+const ui::FileTypeFilter kBankFilter{u"Tessarine Bank", {u"bank"}};
+constexpr char kOpenClientId[] = "{4504F794-01FB-44A8-B367-250DDF8EEDD1}";
+constexpr char kSaveClientId[] = "{6A64ACB3-0516-4328-AD51-58F353EA0A27}";
+constexpr char kBankClientId[] = "{5E903184-015E-4489-B709-E64945DF27B4}";
+constexpr char kAddFileClientId[] = "{24D0B6E7-6D02-43B3-904E-5CCE15F4634E}";
+
+// A narrow message shown as wide text: each byte becomes one character.
+std::u16string widened(const char* message) {
+    std::u16string text;
+    for (const char* p = message; *p; ++p) text += char16_t(static_cast<unsigned char>(*p));
+    return text;
+}
+
+std::shared_ptr<ui::OsMenu> item(const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
+                                 std::function<void()> handler,
+                                 std::optional<ui::KeyCombination> shortcut = std::nullopt) {
+    auto node = menu->addChild(ui::OsMenu::create(std::move(text)));
+    if (shortcut) node->addShortcut(*shortcut);
+    node->onSelected.connect([handler = std::move(handler)](ui::OsMenu&) { handler(); });
+    return node;
+}
+
+void separator(const std::shared_ptr<ui::OsMenu>& menu) { menu->addChild(ui::OsMenu::createSeparator()); }
+
+}  // namespace
+
+std::shared_ptr<CratewrightUI> CratewrightUI::create() {
+    auto main = std::make_shared<CratewrightUI>();
+    main->buildTree();
+    return main;
+}
+
+void CratewrightUI::buildTree() {
+    setHorizontalAlignment(ui::Alignment::Stretch);
+    setVerticalAlignment(ui::Alignment::Stretch);
+    bindBackgroundColor<ui::styles::WindowBackgroundColor>();
+
+    mainRow_ = std::make_shared<ui::UIComponent>();
+    mainRow_->fill();
+    addChild(mainRow_);
+
+    contentArea_ = std::make_shared<ui::UIComponent>();
+    contentArea_->fill();
+    mainRow_->addChild(contentArea_);
+
+    // The scrolling area; its content is the list, moved by its top margin when scrolled.
+    scrollArea_ = std::make_shared<ui::UIComponent>();
+    scrollArea_->fill();
+    scrollArea_->setClipsChildren(true);
+    contentArea_->addChild(scrollArea_);
+
+    scrolledList_ = std::make_shared<GridRowsBox>();
+    scrolledList_->anchorLeftRight(0, 0);
+    scrolledList_->anchorTop(0);
+    scrolledList_->bindBackgroundColor<ui::styles::ControlBackgroundColor>();
+    scrollArea_->addChild(scrolledList_);
+
+    // The metadata panel's place.
+    metaDataPanel_ = std::make_shared<ui::UIComponent>();
+    metaDataPanel_->setHorizontalAlignment(ui::Alignment::Stretch);
+    metaDataPanel_->setVerticalAlignment(ui::Alignment::Start);
+    scrolledList_->addChild(metaDataPanel_);
+
+    grid_ = ContentItemGridView::create();
+    scrolledList_->addChild(grid_);
+
+    auto hint = std::make_shared<GridLine>();
+    hint->setHorizontalAlignment(ui::Alignment::Center);
+    hint->setVerticalAlignment(ui::Alignment::Stretch);
+    hint->setMargins(0, 0, 50, 0);
+    auto icon = std::make_shared<ui::VectorDrawing>();
+    icon->loadDrawing("icons/drag.vec");
+    icon->setVerticalAlignment(ui::Alignment::Center);
+    icon->setDrawScale(0.5f);
+    icon->setOverrideColorEnabled(true);
+    icon->bindOverrideColor<ui::styles::ForegroundColor>();
+    icon->setMargins(0, 6, 0, 0);
+    auto text = std::make_shared<GridText>(u"Drop files or folders here");
+    text->setStyle<ui::styles::TextItalic>(true);
+    text->setStyle<ui::styles::TextColor>(style<ui::styles::ForegroundColor>());
+    text->setVerticalAlignment(ui::Alignment::Center);
+    hint->addChild(icon);
+    hint->addChild(text);
+    dropHint_ = hint;
+    scrolledList_->addChild(dropHint_);
+}
+
+void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
+                          std::shared_ptr<controller::CratewrightController> controller) {
+    model_ = std::move(model);
+    controller_ = std::move(controller);
+    connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
+    updateDropHint();
+    grid_->setup(model_, controller_);
+    connections_.emplace_back(grid_->rowDoubleClicked.connect(
+        [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
+    connections_.emplace_back(grid_->selectionChanged.connect([this] { updateMenuEnabled(); }));
+}
+
+void CratewrightUI::updateDropHint() {
+    dropHint_->setVisibility(model_->items().empty() ? ui::Visibility::Visible
+                                                     : ui::Visibility::Collapsed);
+}
+
+std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
+    using ui::KeyCombination;
+    namespace mod = ui::modifier;
+    auto bar = ui::OsMenu::create();
+    auto file = bar->addChild(ui::OsMenu::create(u"File"));
+    item(file, u"New", [this] { newProject(); }, KeyCombination{mod::kControl, 'N'});
+    item(file, u"Open...", [this] { openProject(); }, KeyCombination{mod::kControl, 'O'});
+    item(file, u"Save", [this] { saveProject(); }, KeyCombination{mod::kControl, 'S'});
+    item(file, u"Save As...", [this] { saveProjectAs(); },
+         KeyCombination{mod::kControl | mod::kShift, 'S'});
+    separator(file);
+    item(file, u"Generate Bank File...", [this] { generateBank(); });
+    separator(file);
+    item(file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
+
+    auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
+    item(edit, u"Add file...", [this] { addFiles(); });
+    item(edit, u"Add folder...", [this] { addFolder(); });
+    separator(edit);
+    selectionItems_ = {
+        item(edit, u"Change folder...", [this] { openChangePopup(ContentField::Folder); }),
+        item(edit, u"Change author...", [this] { openChangePopup(ContentField::Author); }),
+        item(edit, u"Change filename...", [this] { openChangePopup(ContentField::FileName); }),
+        item(edit, u"Change description...", [this] { openChangePopup(ContentField::Description); }),
+    };
+    separator(edit);
+    selectionItems_.push_back(
+        item(edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
+    item(edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
+    updateMenuEnabled();
+    return bar;
+}
+
+void CratewrightUI::updateMenuEnabled() {
+    const bool any = !grid_->selectedItems().empty();
+    for (const auto& node : selectionItems_) node->setEnabled(any);
+}
+
+std::shared_ptr<ui::UIWindow> CratewrightUI::window() const {
+    auto h = host();
+    return h ? h->window() : nullptr;
+}
+
+template <typename Action>
+void CratewrightUI::reportingFailures(const std::u16string& caption, Action action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        if (auto w = window()) w->showMessage(caption, widened(e.what()), ui::MessageIcon::Error);
+    }
+}
+
+void CratewrightUI::newProject() { controller_->newProject(); }
+
+void CratewrightUI::openProject() {
+    reportingFailures(u"Error when opening bank project", [&] {
+        auto w = window();
+        if (!w) return;
+        const fs::path path = w->showOpenDialog(
+            {u"Open Bank Project", {kProjectFilter}, controller_->exeFolder(), {}, kOpenClientId});
+        if (!path.empty()) controller_->openProject(path);
+    });
+}
+
+void CratewrightUI::saveProject() {
+    if (model_->projectPath().empty()) return saveProjectAs();
+    // Failing to write the known path is reported like a failed Save As.
+    reportingFailures(u"Error when saving bank project",
+                      [&] { controller_->saveProject(model_->projectPath()); });
+}
+
+void CratewrightUI::saveProjectAs() {
+    reportingFailures(u"Error when saving bank project", [&] {
+        auto w = window();
+        if (!w) return;
+        const fs::path path = w->showSaveDialog({u"Save Bank Project", {kProjectFilter},
+                                                 controller_->exeFolder(), model_->name().value(),
+                                                 kSaveClientId});
+        if (!path.empty()) controller_->saveProject(path);
+    });
+}
+
+void CratewrightUI::generateBank() {
+    reportingFailures(u"Error when creating bank", [&] {
+        auto w = window();
+        if (!w) return;
+        const fs::path path =
+            w->showSaveDialog({u"Create Bank", {kBankFilter}, controller_->exeFolder(),
+                               model_->id().value() + u".bank", kBankClientId});
+        if (!path.empty()) controller_->generateBank(path);
+    });
+}
+
+void CratewrightUI::exit() {
+    if (auto w = window()) w->destroy();
+}
+
+void CratewrightUI::addFiles() {
+    auto w = window();
+    if (!w) return;
+    std::vector<std::u16string> extensions = controller_->allExtensions();
+    const auto paths = w->showOpenFilesDialog({u"Add to bank",
+                                               {{u"Bank Content", std::move(extensions)}},
+                                               catalogue::knownFolders().userPresetFolder,
+                                               {},
+                                               kAddFileClientId});
+    for (const fs::path& path : paths) controller_->addPath(path);
+}
+
+void CratewrightUI::addFolder() {
+    auto w = window();
+    if (!w) return;
+    const fs::path path = w->showFolderDialog(
+        {u"Add folder to bank", {}, catalogue::knownFolders().userPresetFolder, {}, {}});
+    if (!path.empty()) controller_->addPath(path);
+}
+
+void CratewrightUI::openChangePopup(ContentField field) {
+    const auto items = grid_->selectedItems();
+    if (items.empty()) return;
+    changePopupRequested.emit(items, field);
+}
+
+void CratewrightUI::openAllFieldsPopup(const ItemPtr& item) { allFieldsPopupRequested.emit(item); }
+
+void CratewrightUI::deleteSelected() {
+    model_->removeItems(grid_->selectedItems());
+    grid_->clearSelection();
+}
+
+void CratewrightUI::selectAll() { grid_->selectAll(); }
+
+}  // namespace cw::mainwindow

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Signal.h"
+#include "controller/CratewrightController.h"
+#include "mainwindow/ContentField.h"
+#include "mainwindow/ContentItemGridView.h"
+#include "mainwindow/GridRowsBox.h"
+#include "model/CratewrightModel.h"
+#include "ui/core/UIComponent.h"
+#include "ui/core/UIWindow.h"
+#include "ui/widgets/OsMenu.h"
+
+namespace cw::ui {
+class VectorDrawing;
+}
+
+namespace cw::mainwindow {
+
+// The main window's content: the scrolling area with the metadata panel, the content grid and
+// the empty-bank hint, the drop zone over it, and the File and Edit menus with their handlers.
+// The handlers collect what the user chose in the window's dialogs and pass it to the controller
+// or the grid; failures of Open, Save As and Generate are shown in a message box.
+class CratewrightUI : public ui::UIComponent {
+public:
+    using ItemPtr = std::shared_ptr<model::ContentItem>;
+
+    // Builds the fixed component tree; nothing refers to the model yet.
+    static std::shared_ptr<CratewrightUI> create();
+    CratewrightUI() = default;
+
+    // Connects the tree to the bank: the panel, the drop zone, the hint and the grid.
+    void setup(std::shared_ptr<model::CratewrightModel> model,
+               std::shared_ptr<controller::CratewrightController> controller);
+
+    // The menu bar with "File" and "Edit", for the window's setMenu.
+    std::shared_ptr<ui::OsMenu> buildNativeMenu();
+
+    const std::shared_ptr<ContentItemGridView>& grid() const { return grid_; }
+    const std::shared_ptr<ui::UIComponent>& metaDataPanel() const { return metaDataPanel_; }
+    const std::shared_ptr<ui::UIComponent>& dropHint() const { return dropHint_; }
+    const std::shared_ptr<ui::UIComponent>& contentArea() const { return contentArea_; }
+    // The list that scrolls: panel, grid and hint, one under the other.
+    const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
+
+    // Where the change popups open. Until the popups exist these only announce the request:
+    // the items of the one-field popup (the selection in display order) with the field, and the
+    // item of the all-fields popup (a double click on a row).
+    base::Signal<const std::vector<ItemPtr>&, ContentField> changePopupRequested;
+    base::Signal<const ItemPtr&> allFieldsPopupRequested;
+
+private:
+    void buildTree();
+    void updateDropHint();
+    void updateMenuEnabled();
+    std::shared_ptr<ui::UIWindow> window() const;
+
+    void newProject();
+    void openProject();
+    void saveProject();
+    void saveProjectAs();
+    void generateBank();
+    void exit();
+    void addFiles();
+    void addFolder();
+    void openChangePopup(ContentField field);
+    void openAllFieldsPopup(const ItemPtr& item);
+    void deleteSelected();
+    void selectAll();
+    // Runs an action, showing a failure in a message box with this caption.
+    template <typename Action>
+    void reportingFailures(const std::u16string& caption, Action action);
+
+    std::shared_ptr<model::CratewrightModel> model_;
+    std::shared_ptr<controller::CratewrightController> controller_;
+    std::shared_ptr<ui::UIComponent> mainRow_;
+    std::shared_ptr<ui::UIComponent> contentArea_;
+    std::shared_ptr<ui::UIComponent> scrollArea_;
+    std::shared_ptr<GridRowsBox> scrolledList_;
+    std::shared_ptr<ui::UIComponent> metaDataPanel_;
+    std::shared_ptr<ContentItemGridView> grid_;
+    std::shared_ptr<ui::UIComponent> dropHint_;
+    std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
+    std::vector<base::ScopedConnection> connections_;
+};
+
+}  // namespace cw::mainwindow

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui/core/UIWindow.h"
+
+namespace cw::platform::gtk {
+
+enum class FileDialogKind { Open, OpenMany, Save, Folder };
+
+// Runs a modal file chooser owned by `parent`: the options' filters then "All files", the
+// remembered folder of the client id (else the start folder when it exists), the default name,
+// and confirmation before overwriting. Empty when cancelled.
+std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKind kind,
+                                                 const ui::FileDialogOptions& options);
+
+// A modal message box with an OK button.
+void runMessageDialog(GtkWindow* parent, const std::u16string& caption, const std::u16string& text,
+                      ui::MessageIcon icon);
+
+}  // namespace cw::platform::gtk

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/core/UIWindow.h"
+
+namespace cw::platform::gtk {
+
+// Prepares GTK for the program (program and window class name "cratewright"). Returns false,
+// after printing one line, when there is no graphical session to show a window in.
+bool initialiseToolkit();
+
+// The native top-level window on GTK 3: a menu bar built from the OsMenu model and a drawing
+// area that shows the host's pixels (painted at device pixels, so it stays crisp at any scale
+// factor). It turns GDK input into the host's entry points, file drops into the file-drag mode,
+// and gives the toolkit GTK's dialogs, message boxes and clipboard.
+class GtkUIWindow : public ui::UIWindow {
+public:
+    // Flags of open(): bit 0 resizable, bit 1 created hidden.
+    static constexpr int kResizable = 1;
+    static constexpr int kStartHidden = 2;
+
+    GtkUIWindow();
+    ~GtkUIWindow() override;
+
+    bool setTitle(const std::u16string& text) override;
+    // The name of an embedded PNG, e.g. "winicons/window.png"; true even when none is found.
+    bool setIcon(const std::string& resourceName) override;
+    bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
+    std::filesystem::path showOpenDialog(const ui::FileDialogOptions& options) override;
+    std::filesystem::path showSaveDialog(const ui::FileDialogOptions& options) override;
+    std::vector<std::filesystem::path> showOpenFilesDialog(
+        const ui::FileDialogOptions& options) override;
+    std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
+    void showMessage(const std::u16string& caption, const std::u16string& text,
+                     ui::MessageIcon icon) override;
+    std::u16string clipboardText() override;
+    bool setClipboardText(const std::u16string& text) override;
+    bool bringToFront() override;
+    bool centreOnScreen() override;
+    bool close() override;
+    bool minimize() override;
+    bool restore() override;
+    bool maximize() override;
+    bool isMinimized() override;
+    bool keepOnScreen(std::optional<graphics::Point> point) override;
+    bool setMousePosition(graphics::Point point) override;
+    bool showCursor() override;
+    bool hideCursor() override;
+    void open(int kind, int flags, std::shared_ptr<ui::UIWindow> parent,
+              std::shared_ptr<ui::UI> host) override;
+    void destroy() override;
+    bool isOpen() override;
+    void runModal() override;
+    void show() override;
+    void hide() override;
+    graphics::Point clientToScreen(graphics::Point point) override;
+    graphics::Point screenPosition() override;
+    void setScreenPosition(graphics::Point point) override;
+    graphics::Size screenSize() override;
+    graphics::Size restoredClientSize() override;
+    void* nativeHandle() override;
+    std::shared_ptr<ui::UI> host() override;
+    float dpiScale() override;
+
+    struct Native;
+
+private:
+    std::shared_ptr<ui::OsMenu> menu_;
+    std::unique_ptr<Native> native_;
+};
+
+}  // namespace cw::platform::gtk

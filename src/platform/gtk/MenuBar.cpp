@@ -1,0 +1,153 @@
+#include "platform/gtk/MenuBar.h"
+
+#include "base/TextConversion.h"
+
+namespace cw::platform::gtk {
+
+std::string menuLabelText(const std::u16string& text) {
+    std::u16string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') plain += u'&', ++i;
+            continue;
+        }
+        plain += text[i];
+    }
+    return base::toUtf8(plain);
+}
+
+MenuBar::MenuBar(std::function<void()> selected)
+    : selected_(std::move(selected)), bar_(gtk_menu_bar_new()) {
+    g_object_ref_sink(bar_);
+}
+
+MenuBar::~MenuBar() {
+    if (rebuildSource_) g_source_remove(rebuildSource_);
+    clear();
+    g_object_unref(bar_);
+}
+
+void MenuBar::setMenu(std::shared_ptr<ui::OsMenu> menu) {
+    menu_ = std::move(menu);
+    rebuild();
+}
+
+void MenuBar::clear() {
+    items_.clear();
+    builtTopLevel_.clear();
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar_));
+    for (GList* child = children; child; child = child->next) gtk_widget_destroy(GTK_WIDGET(child->data));
+    g_list_free(children);
+}
+
+void MenuBar::rebuild() {
+    clear();
+    if (!menu_) {
+        gtk_widget_hide(bar_);
+        return;
+    }
+    builtTopLevel_ = menu_->children();
+    fill(bar_, *menu_);
+    gtk_widget_show_all(bar_);
+    for (auto& item : items_) update(*item);
+}
+
+void MenuBar::fill(GtkWidget* menuShell, const ui::OsMenu& node) {
+    for (const auto& child : node.children())
+        gtk_menu_shell_append(GTK_MENU_SHELL(menuShell), makeItem(child));
+}
+
+GtkWidget* MenuBar::makeItem(const std::shared_ptr<ui::OsMenu>& node) {
+    if (node->isSeparator()) return gtk_separator_menu_item_new();
+    auto item = std::make_unique<Item>();
+    item->owner = this;
+    item->node = node;
+    item->children = node->children();
+    item->checkable = node->children().empty() && node->checked();
+    item->widget = item->checkable ? gtk_check_menu_item_new() : gtk_menu_item_new();
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    item->label = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(item->label), 0);
+    gtk_widget_set_hexpand(item->label, TRUE);
+    gtk_box_pack_start(GTK_BOX(box), item->label, TRUE, TRUE, 0);
+    item->shortcut = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(item->shortcut), 1);
+    gtk_widget_set_margin_start(item->shortcut, 24);
+    gtk_style_context_add_class(gtk_widget_get_style_context(item->shortcut), "accelerator");
+    gtk_box_pack_end(GTK_BOX(box), item->shortcut, FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(item->widget), box);
+
+    if (!node->children().empty()) {
+        GtkWidget* submenu = gtk_menu_new();
+        fill(submenu, *node);
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item->widget), submenu);
+    } else {
+        g_signal_connect(item->widget, "activate", G_CALLBACK(activated), item.get());
+    }
+    Item* raw = item.get();
+    item->changed = node->onChanged.connect([this, raw](ui::OsMenu&) {
+        const auto node = raw->node.lock();
+        if (node && raw->checkable != (node->children().empty() && node->checked()) &&
+            node->checked()) {
+            // A plain item became checked: it needs a check item.
+            if (!rebuildSource_)
+                rebuildSource_ = g_idle_add(
+                    [](gpointer data) {
+                        auto* bar = static_cast<MenuBar*>(data);
+                        bar->rebuildSource_ = 0;
+                        bar->rebuild();
+                        return gboolean(G_SOURCE_REMOVE);
+                    },
+                    this);
+            return;
+        }
+        update(*raw);
+    });
+    GtkWidget* widget = item->widget;
+    items_.push_back(std::move(item));
+    return widget;
+}
+
+void MenuBar::update(Item& item) {
+    const auto node = item.node.lock();
+    if (!node) return;
+    updating_ = true;
+    gtk_label_set_text(GTK_LABEL(item.label), menuLabelText(node->text()).c_str());
+    // Only leaf items show shortcuts; a menu's own row has its arrow there.
+    const std::string shortcut =
+        node->children().empty() ? base::toUtf8(node->shortcutText()) : std::string();
+    gtk_label_set_text(GTK_LABEL(item.shortcut), shortcut.c_str());
+    gtk_widget_set_visible(item.shortcut, !shortcut.empty());
+    gtk_widget_set_sensitive(item.widget, node->enabled());
+    if (item.checkable)
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item.widget), node->checked());
+    updating_ = false;
+}
+
+bool MenuBar::reshaped(const ui::OsMenu& node) const {
+    if (node.children() != builtTopLevel_) return true;
+    for (const auto& item : items_) {
+        const auto built = item->node.lock();
+        if (!built || built->children() != item->children) return true;
+    }
+    return false;
+}
+
+void MenuBar::refreshIfReshaped() {
+    if (menu_ && reshaped(*menu_)) rebuild();
+}
+
+void MenuBar::activated(GtkMenuItem*, gpointer data) {
+    auto* item = static_cast<Item*>(data);
+    if (item->owner->updating_) return;
+    const auto node = item->node.lock();
+    if (!node) return;
+    // A check item toggles itself when chosen; the model decides, so show its state again.
+    MenuBar* owner = item->owner;
+    if (item->checkable) owner->update(*item);
+    node->select();  // may rebuild the bar, so the item is not used after this
+    owner->selected_();
+}
+
+}  // namespace cw::platform::gtk

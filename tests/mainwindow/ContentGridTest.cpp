@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include "MainWindowHarness.h"
+#include "mainwindow/GridText.h"
+#include "ui/core/UIRoot.h"
+#include "ui/input/KeyCodes.h"
+#include "ui/resources/VectorDrawing.h"
+#include "ui/style/Styles.h"
+
+namespace cw::mainwindow {
+namespace {
+
+namespace mod = ui::modifier;
+using ItemPtr = std::shared_ptr<model::ContentItem>;
+using Items = std::vector<ItemPtr>;
+
+class ContentGridTest : public testing::MainWindowHarness {
+protected:
+    // Adds the files (relative to the files folder) in one go and returns the items by file.
+    std::map<std::string, ItemPtr> add(const std::vector<std::string>& files) {
+        for (const auto& file : files) content("set/" + file, wav());
+        controller->addPath(filesFolder() / "set");
+        settle();
+        std::map<std::string, ItemPtr> byFile;
+        for (const auto& item : model->items())
+            byFile[std::filesystem::relative(item->srcPath(), filesFolder() / "set").string()] = item;
+        return byFile;
+    }
+    const Items& shown() { return main->grid()->items(); }
+    Items selected() { return main->grid()->selectedItems(); }
+    std::shared_ptr<ui::UIComponent> headerCell(int column) {
+        return main->grid()->header()->children().at(size_t(column));
+    }
+    std::u16string cellText(const ItemPtr& item, int column) {
+        auto cell = main->grid()->rowOf(item)->children().at(size_t(column));
+        auto text = std::dynamic_pointer_cast<GridText>(cell);
+        return text ? text->text() : u"?";
+    }
+};
+
+TEST_F(ContentGridTest, HeaderClicksCycleAscendingDescendingAndDefault) {
+    auto i = add({"b/Kick 10.wav", "a/kick 2.wav", "a/snare.wav"});
+    const ItemPtr k2 = i["a/kick 2.wav"], k10 = i["b/Kick 10.wav"], snare = i["a/snare.wav"];
+    const Items defaultOrder{k2, snare, k10};
+    EXPECT_EQ(shown(), defaultOrder);
+    EXPECT_EQ(main->grid()->chevronColumn(), -1);
+
+    click(*headerCell(ContentItemGridModel::Name));
+    EXPECT_EQ(shown(), (Items{k2, k10, snare}));
+    EXPECT_EQ(main->grid()->chevronColumn(), ContentItemGridModel::Name);
+    EXPECT_FALSE(main->grid()->chevronShowsDescending());
+    EXPECT_EQ(main->grid()->rowsBox()->children().front(), main->grid()->rowOf(k2));
+
+    click(*headerCell(ContentItemGridModel::Name));
+    EXPECT_EQ(shown(), (Items{snare, k10, k2}));
+    EXPECT_TRUE(main->grid()->chevronShowsDescending());
+
+    click(*headerCell(ContentItemGridModel::Name));
+    EXPECT_EQ(shown(), defaultOrder);
+    EXPECT_EQ(main->grid()->chevronColumn(), -1);
+    EXPECT_EQ(main->grid()->rowsBox()->children().back(), main->grid()->rowOf(k10));
+}
+
+TEST_F(ContentGridTest, EqualDatesKeepTheDefaultOrderInBothDirections) {
+    // File facts are read once, when the items are added.
+    auto setTime = [&](const char* file, time_t t) {
+        const auto path = content(std::string("set/") + file, wav());
+        utimbuf times{t, t};
+        ASSERT_EQ(utime(path.c_str(), &times), 0);
+    };
+    setTime("x.wav", 5000);
+    setTime("y.wav", 5000);
+    setTime("z.wav", 1000);
+    auto i = add({});
+
+    click(*headerCell(ContentItemGridModel::Date));
+    EXPECT_EQ(shown(), (Items{i["z.wav"], i["x.wav"], i["y.wav"]}));
+    click(*headerCell(ContentItemGridModel::Date));
+    EXPECT_EQ(shown(), (Items{i["x.wav"], i["y.wav"], i["z.wav"]}));
+}
+
+TEST_F(ContentGridTest, ClickShiftAndCtrlSelect) {
+    auto i = add({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"});
+    const Items rows = shown();
+    ASSERT_EQ(rows.size(), 5u);
+
+    // Shift without an anchor selects only the clicked row and makes it the anchor.
+    clickRow(rows[1], mod::kShift);
+    EXPECT_EQ(selected(), (Items{rows[1]}));
+    EXPECT_EQ(main->grid()->anchor(), rows[1]);
+    EXPECT_EQ(host->focused(), main->grid());
+
+    clickRow(rows[3], mod::kShift);
+    EXPECT_EQ(selected(), (Items{rows[1], rows[2], rows[3]}));
+    EXPECT_EQ(main->grid()->anchor(), rows[1]);
+
+    // A plain click selects one row; Ctrl adds and removes single rows.
+    clickRow(rows[4]);
+    EXPECT_EQ(selected(), (Items{rows[4]}));
+    clickRow(rows[0], mod::kControl);
+    EXPECT_EQ(selected(), (Items{rows[0], rows[4]}));
+    EXPECT_EQ(main->grid()->anchor(), rows[0]);
+
+    // Ctrl+Shift adds the range to the selection.
+    clickRow(rows[2], mod::kControl | mod::kShift);
+    EXPECT_EQ(selected(), (Items{rows[0], rows[1], rows[2], rows[4]}));
+
+    // Shift alone replaces the selection with the range.
+    clickRow(rows[2], mod::kShift);
+    EXPECT_EQ(selected(), (Items{rows[0], rows[1], rows[2]}));
+
+    // Ctrl on the only selected row deselects it and leaves the anchor.
+    clickRow(rows[3]);
+    clickRow(rows[3], mod::kControl);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(main->grid()->anchor(), rows[3]);
+}
+
+TEST_F(ContentGridTest, ArrowKeysMoveTheAnchor) {
+    add({"1.wav", "2.wav", "3.wav"});
+    const Items rows = shown();
+    host->setFocus(main->grid());
+
+    shortcut(0, ui::key::kDown);  // no anchor: the first row
+    EXPECT_EQ(selected(), (Items{rows[0]}));
+    shortcut(0, ui::key::kUp);  // stays on the first row
+    EXPECT_EQ(selected(), (Items{rows[0]}));
+    shortcut(mod::kShift, ui::key::kDown);
+    EXPECT_EQ(selected(), (Items{rows[0], rows[1]}));
+    shortcut(mod::kControl, ui::key::kDown);  // moves the anchor only
+    EXPECT_EQ(main->grid()->anchor(), rows[2]);
+    EXPECT_EQ(selected(), (Items{rows[0], rows[1]}));
+    shortcut(0, ui::key::kDown);  // at the last row nothing happens
+    EXPECT_EQ(selected(), (Items{rows[0], rows[1]}));
+    shortcut(0, ui::key::kUp);
+    EXPECT_EQ(selected(), (Items{rows[1]}));
+}
+
+TEST_F(ContentGridTest, CtrlAOnTheFocusedGridSelectsAll) {
+    add({"1.wav", "2.wav"});
+    clickRow(shown()[0]);
+    EXPECT_TRUE(shortcut(mod::kControl, 'A'));
+    EXPECT_EQ(selected(), shown());
+}
+
+TEST_F(ContentGridTest, SelectionRecoloursTheRowAndTheAuthorIcon) {
+    auto i = add({"a.wav"});
+    const ItemPtr item = i["a.wav"];
+    item->author().setValue(u"Ann");
+    model->itemChanged(item);
+    settle();
+    auto row = main->grid()->rowOf(item);
+    auto authorCell = row->children().at(ContentItemGridModel::Author);
+    ASSERT_EQ(authorCell->children().size(), 2u);
+    auto icon = std::dynamic_pointer_cast<ui::VectorDrawing>(authorCell->children()[0]);
+    ASSERT_TRUE(icon);
+    const graphics::Color normalText = host->root()->style<ui::styles::TextColor>();
+    EXPECT_EQ(icon->overrideColor(), normalText);
+    EXPECT_EQ(row->backgroundColor(), 0u);
+
+    clickRow(item);
+    const graphics::Color selectedText = main->grid()->style<ui::styles::SelectionForegroundColor>();
+    EXPECT_EQ(row->backgroundColor(), main->grid()->style<ui::styles::SelectionBackgroundColor>());
+    EXPECT_EQ(icon->overrideColor(), selectedText);
+
+    main->grid()->clearSelection();
+    settle();
+    EXPECT_EQ(row->backgroundColor(), 0u);
+    EXPECT_EQ(icon->overrideColor(), normalText);
+}
+
+TEST_F(ContentGridTest, RowsAreMadeOnlyForNewItemsAndCellsOnlyForChangedOnes) {
+    auto i = add({"a.wav", "b.wav"});
+    auto rowA = main->grid()->rowOf(i["a.wav"]);
+    auto rowB = main->grid()->rowOf(i["b.wav"]);
+    auto nameCellB = rowB->children()[ContentItemGridModel::Name];
+    EXPECT_TRUE(main->grid()->rowOf(i["a.wav"])->children()[ContentItemGridModel::Author]->children().empty());
+
+    content("more/c.wav", wav());
+    controller->addPath(filesFolder() / "more");
+    settle();
+    EXPECT_EQ(main->grid()->rowOf(i["a.wav"]), rowA);
+    EXPECT_EQ(main->grid()->rowOf(i["b.wav"]), rowB);
+    EXPECT_EQ(rowB->children()[ContentItemGridModel::Name], nameCellB);
+    EXPECT_EQ(shown().size(), 3u);
+
+    auto nameCellA = rowA->children()[ContentItemGridModel::Name];
+    i["a.wav"]->setFileName(u"zed");
+    model->itemChanged(i["a.wav"]);
+    settle();
+    EXPECT_EQ(main->grid()->rowOf(i["a.wav"]), rowA);
+    EXPECT_NE(rowA->children()[ContentItemGridModel::Name], nameCellA);
+    EXPECT_EQ(cellText(i["a.wav"], ContentItemGridModel::Name), u"zed");
+    EXPECT_EQ(rowB->children()[ContentItemGridModel::Name], nameCellB);
+}
+
+TEST_F(ContentGridTest, RemovedItemsLoseTheirRowsAndSelection) {
+    auto i = add({"a.wav", "b.wav"});
+    clickRow(i["a.wav"]);
+    model->removeItems({i["a.wav"]});
+    settle();
+    EXPECT_FALSE(main->grid()->rowOf(i["a.wav"]));
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(main->grid()->rowsBox()->children().size(), 1u);
+}
+
+TEST_F(ContentGridTest, DoubleClickAsksForTheAllFieldsPopup) {
+    auto i = add({"a.wav", "b.wav"});
+    std::vector<ItemPtr> asked;
+    main->allFieldsPopupRequested.connect([&](const ItemPtr& item) { asked.push_back(item); });
+    doubleClickRow(i["b.wav"]);
+    EXPECT_EQ(asked, (std::vector<ItemPtr>{i["b.wav"]}));
+}
+
+}  // namespace
+}  // namespace cw::mainwindow

@@ -1,0 +1,306 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MainWindowHarness.h"
+#include "base/TextConversion.h"
+#include "cli/CliRun.h"
+#include "ui/core/UIRoot.h"
+#include "ui/input/KeyCodes.h"
+
+namespace cw::mainwindow {
+namespace {
+
+using platform::HeadlessWindow;
+namespace mod = ui::modifier;
+
+class MainWindowTest : public testing::MainWindowHarness {
+protected:
+    std::u16string shortcutText(std::u16string_view menu, std::u16string_view text) {
+        return menuItem(menu, text)->shortcutText();
+    }
+    void addTwoSamples() {
+        content("drums/kick 1.wav", wav());
+        content("drums/kick 2.wav", wav());
+        controller->addPath(filesFolder() / "drums");
+        settle();
+    }
+    const HeadlessWindow::DialogRequest& lastDialog() {
+        EXPECT_FALSE(window->dialogRequests().empty());
+        return window->dialogRequests().back();
+    }
+};
+
+TEST_F(MainWindowTest, RootTakesTheInitialAndMinimumSizes) {
+    const auto& root = host->root();
+    EXPECT_EQ(root->size(), (graphics::Size{1120, 630}));
+    EXPECT_EQ(root->minimumSize(), (graphics::Size{890, 342}));
+    EXPECT_EQ(window->surface().width(), 1120);
+    EXPECT_EQ(window->surface().height(), 630);
+    EXPECT_EQ(main->size(), (graphics::Size{1120, 630}));
+    EXPECT_EQ(main->grid()->width(), 1120);
+    // The window sizes the root from now on.
+    root->setSize(1300, 700);
+    settle();
+    EXPECT_EQ(main->size(), (graphics::Size{1300, 700}));
+    EXPECT_EQ(window->surface().width(), 1300);
+}
+
+TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
+    const auto& bar = window->menu();
+    ASSERT_TRUE(bar);
+    auto texts = [](const ui::OsMenu& menu) {
+        std::vector<std::u16string> list;
+        for (const auto& child : menu.children()) list.push_back(child->isSeparator() ? u"-" : child->text());
+        return list;
+    };
+    ASSERT_EQ(bar->children().size(), 2u);
+    EXPECT_EQ(texts(*bar->children()[0]),
+              (std::vector<std::u16string>{u"New", u"Open...", u"Save", u"Save As...", u"-",
+                                           u"Generate Bank File...", u"-", u"Exit"}));
+    EXPECT_EQ(texts(*bar->children()[1]),
+              (std::vector<std::u16string>{u"Add file...", u"Add folder...", u"-", u"Change folder...",
+                                           u"Change author...", u"Change filename...",
+                                           u"Change description...", u"-", u"Delete", u"Select all"}));
+    const std::pair<std::u16string_view, std::u16string_view> shortcuts[] = {
+        {u"New", u"Ctrl+N"}, {u"Open...", u"Ctrl+O"}, {u"Save", u"Ctrl+S"},
+        {u"Save As...", u"Ctrl+Shift+S"}, {u"Generate Bank File...", u""}, {u"Exit", u"Alt+F4"}};
+    for (const auto& [item, text] : shortcuts) EXPECT_EQ(shortcutText(u"File", item), text);
+    EXPECT_EQ(shortcutText(u"Edit", u"Delete"), u"Delete");
+    EXPECT_EQ(shortcutText(u"Edit", u"Select all"), u"Ctrl+A");
+    EXPECT_EQ(shortcutText(u"Edit", u"Add folder..."), u"");
+}
+
+TEST_F(MainWindowTest, SelectionItemsAreEnabledOnlyWithASelection) {
+    const std::u16string_view selectionItems[] = {u"Change folder...", u"Change author...",
+                                                  u"Change filename...", u"Change description...",
+                                                  u"Delete"};
+    auto enabledStates = [&] {
+        std::vector<bool> states;
+        for (auto text : selectionItems) states.push_back(menuItem(u"Edit", text)->enabled());
+        return states;
+    };
+    EXPECT_EQ(enabledStates(), std::vector<bool>(5, false));
+    EXPECT_TRUE(menuItem(u"Edit", u"Select all")->enabled());
+    EXPECT_TRUE(menuItem(u"Edit", u"Add file...")->enabled());
+
+    addTwoSamples();
+    int changes = 0;
+    auto counted = menuItem(u"Edit", u"Delete")->onChanged.connect([&](ui::OsMenu&) { ++changes; });
+    clickRow(main->grid()->items()[0]);
+    EXPECT_EQ(enabledStates(), std::vector<bool>(5, true));
+    clickRow(main->grid()->items()[1]);  // still a selection: the items are not touched
+    EXPECT_EQ(changes, 1);
+    // A disabled Delete does not react to its key.
+    main->grid()->clearSelection();
+    EXPECT_EQ(enabledStates(), std::vector<bool>(5, false));
+    EXPECT_FALSE(shortcut(0, ui::key::kDelete));
+    EXPECT_EQ(model->items().size(), 2u);
+}
+
+TEST_F(MainWindowTest, DropHintShowsOnlyForAnEmptyBank) {
+    EXPECT_EQ(main->dropHint()->visibility(), ui::Visibility::Visible);
+    EXPECT_GT(main->dropHint()->height(), 0);
+    addTwoSamples();
+    EXPECT_EQ(main->dropHint()->visibility(), ui::Visibility::Collapsed);
+    EXPECT_EQ(main->grid()->items().size(), 2u);
+
+    shortcut(mod::kControl, 'A');
+    shortcut(0, ui::key::kDelete);
+    EXPECT_TRUE(model->items().empty());
+    EXPECT_EQ(main->dropHint()->visibility(), ui::Visibility::Visible);
+}
+
+TEST_F(MainWindowTest, DeleteAndSelectAllThroughTheirShortcuts) {
+    content("a.wav", wav());
+    content("b.wav", wav());
+    content("c.wav", wav());
+    controller->addPath(filesFolder());
+    settle();
+    const auto items = main->grid()->items();
+    ASSERT_EQ(items.size(), 3u);
+
+    clickRow(items[1]);
+    EXPECT_TRUE(shortcut(0, ui::key::kDelete));
+    EXPECT_THAT(model->items(), ::testing::UnorderedElementsAre(items[0], items[2]));
+    EXPECT_TRUE(main->grid()->selectedItems().empty());
+    EXPECT_FALSE(menuItem(u"Edit", u"Delete")->enabled());
+
+    EXPECT_TRUE(shortcut(mod::kControl, 'A'));
+    EXPECT_EQ(main->grid()->selectedItems(), (std::vector{items[0], items[2]}));
+    EXPECT_TRUE(menuItem(u"Edit", u"Delete")->enabled());
+}
+
+TEST_F(MainWindowTest, GenerateProposesTheIdAndWritesABankTheCliReads) {
+    model->autoId().setValue(0);
+    choose(u"File", u"Generate Bank File...");  // cancelled: nothing written
+    EXPECT_EQ(lastDialog().options.defaultName, u".bank");
+
+    addTwoSamples();
+    model->id().setValue(u"ann.drums");
+    const auto bank = root.path() / "out" / "drums.bank";
+    std::filesystem::create_directories(bank.parent_path());
+    window->queueDialogAnswer(bank);
+    choose(u"File", u"Generate Bank File...");
+
+    const auto& asked = lastDialog();
+    EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Save);
+    EXPECT_EQ(asked.options.title, u"Create Bank");
+    EXPECT_EQ(asked.options.defaultName, u"ann.drums.bank");
+    EXPECT_EQ(asked.options.startFolder, exeFolder());
+    EXPECT_EQ(asked.options.clientId, "{5E903184-015E-4489-B709-E64945DF27B4}");
+    ASSERT_EQ(asked.options.filters.size(), 1u);
+    EXPECT_EQ(asked.options.filters[0].name, u"Tessarine Bank");
+    EXPECT_EQ(asked.options.filters[0].extensions, std::vector<std::u16string>{u"bank"});
+    EXPECT_TRUE(window->messages().empty());
+
+    const auto listed = cli::testing::runCli({"list", bank.string()}, root.path());
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\"name\":\"samples/kick 1.flac\""), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\"name\":\"samples/kick 2.flac\""), std::string::npos);
+}
+
+TEST_F(MainWindowTest, FailedGenerateIsShownWithItsCaption) {
+    addTwoSamples();
+    window->queueDialogAnswer(root.path() / "no such folder" / "x.bank");
+    choose(u"File", u"Generate Bank File...");
+    ASSERT_EQ(window->messages().size(), 1u);
+    EXPECT_EQ(window->messages()[0].caption, u"Error when creating bank");
+    EXPECT_FALSE(window->messages()[0].text.empty());
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "no such folder"));
+}
+
+TEST_F(MainWindowTest, SaveOnANewBankAsksForAFileWithTheBankName) {
+    model->name().setValue(u"Drums");
+    const auto project = root.path() / "Drums.cratewrightproject";
+    window->queueDialogAnswer(project);
+    EXPECT_TRUE(shortcut(mod::kControl, 'S'));
+    const auto& asked = lastDialog();
+    EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Save);
+    EXPECT_EQ(asked.options.title, u"Save Bank Project");
+    EXPECT_EQ(asked.options.defaultName, u"Drums");
+    EXPECT_EQ(asked.options.startFolder, exeFolder());
+    EXPECT_EQ(asked.options.clientId, "{6A64ACB3-0516-4328-AD51-58F353EA0A27}");
+    EXPECT_EQ(asked.options.filters.at(0).name, u"Tessarine Bank Project");
+    EXPECT_EQ(asked.options.filters.at(0).extensions,
+              std::vector<std::u16string>{u"cratewrightproject"});
+    EXPECT_TRUE(std::filesystem::exists(project));
+    EXPECT_EQ(model->projectPath(), project);
+
+    // Saving again writes to the known path without asking.
+    model->name().setValue(u"Drums 2");
+    shortcut(mod::kControl, 'S');
+    EXPECT_EQ(window->dialogRequests().size(), 1u);
+    EXPECT_NE(cw::testing::readFile(project).find("Drums 2"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, FailedSaveToTheKnownPathIsShownLikeSaveAs) {
+    const auto folder = root.path() / "projects";
+    std::filesystem::create_directories(folder);
+    window->queueDialogAnswer(folder / "p.cratewrightproject");
+    choose(u"File", u"Save As...");
+    std::filesystem::remove_all(folder);  // the known path can no longer be written
+
+    choose(u"File", u"Save");
+    ASSERT_EQ(window->messages().size(), 1u);
+    EXPECT_EQ(window->messages()[0].caption, u"Error when saving bank project");
+    EXPECT_EQ(window->dialogRequests().size(), 1u);
+}
+
+TEST_F(MainWindowTest, OpenFailureIsShownInAMessageBox) {
+    addTwoSamples();
+    const auto broken = root.path() / "broken.cratewrightproject";
+    std::ofstream(broken) << "{ \"name\": ";
+    window->queueDialogAnswer(broken);
+    shortcut(mod::kControl, 'O');
+
+    const auto& asked = lastDialog();
+    EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Open);
+    EXPECT_EQ(asked.options.title, u"Open Bank Project");
+    EXPECT_EQ(asked.options.defaultName, u"");
+    EXPECT_EQ(asked.options.startFolder, exeFolder());
+    EXPECT_EQ(asked.options.clientId, "{4504F794-01FB-44A8-B367-250DDF8EEDD1}");
+    ASSERT_EQ(window->messages().size(), 1u);
+    EXPECT_EQ(window->messages()[0].caption, u"Error when opening bank project");
+    EXPECT_EQ(window->messages()[0].icon, ui::MessageIcon::Error);
+    EXPECT_FALSE(window->messages()[0].text.empty());
+}
+
+TEST_F(MainWindowTest, CancelledDialogsChangeNothing) {
+    addTwoSamples();
+    model->name().setValue(u"Kit");
+    const auto before = model->items();
+    const bool edited = model->edited().value();
+    const std::pair<std::u16string_view, std::u16string_view> commands[] = {
+        {u"File", u"Open..."}, {u"File", u"Save"}, {u"File", u"Save As..."},
+        {u"File", u"Generate Bank File..."}, {u"Edit", u"Add file..."}, {u"Edit", u"Add folder..."}};
+    for (const auto& [menu, text] : commands) {
+        window->queueDialogCancel();
+        choose(menu, text);
+    }
+    EXPECT_EQ(window->dialogRequests().size(), 6u);
+    EXPECT_EQ(window->pendingDialogAnswers(), 0u);
+    EXPECT_EQ(model->items(), before);
+    EXPECT_EQ(model->name().value(), u"Kit");
+    EXPECT_EQ(model->edited().value(), edited);
+    EXPECT_TRUE(model->projectPath().empty());
+    EXPECT_TRUE(window->messages().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(exeFolder()), {}), 0);
+}
+
+TEST_F(MainWindowTest, AddFileAndAddFolderPassTheChosenPathsOn) {
+    const auto a = content("one/a.wav", wav());
+    const auto b = content("one/b.wav", wav());
+    content("two/deep/c.wav", wav());
+    window->queueDialogAnswers({b, a});
+    choose(u"Edit", u"Add file...");
+    const auto files = lastDialog();
+    EXPECT_EQ(files.kind, HeadlessWindow::DialogKind::OpenFiles);
+    EXPECT_EQ(files.options.title, u"Add to bank");
+    EXPECT_EQ(files.options.clientId, "{24D0B6E7-6D02-43B3-904E-5CCE15F4634E}");
+    ASSERT_EQ(files.options.filters.size(), 1u);
+    EXPECT_EQ(files.options.filters[0].name, u"Bank Content");
+    EXPECT_EQ(files.options.filters[0].extensions, controller->allExtensions());
+    ASSERT_EQ(model->items().size(), 2u);
+    EXPECT_EQ(model->items()[0]->srcPath(), b);
+
+    window->queueDialogAnswer(filesFolder() / "two");
+    choose(u"Edit", u"Add folder...");
+    EXPECT_EQ(lastDialog().kind, HeadlessWindow::DialogKind::Folder);
+    EXPECT_EQ(lastDialog().options.title, u"Add folder to bank");
+    EXPECT_EQ(lastDialog().options.startFolder, files.options.startFolder);
+    ASSERT_EQ(model->items().size(), 3u);
+    EXPECT_EQ(model->items()[2]->dstPath().value(), u"deep/c.flac");
+    EXPECT_EQ(main->grid()->items().size(), 3u);
+}
+
+TEST_F(MainWindowTest, NewEmptiesTheBankAndExitDestroysTheWindow) {
+    addTwoSamples();
+    shortcut(mod::kControl, 'N');
+    EXPECT_TRUE(model->items().empty());
+    EXPECT_TRUE(main->grid()->items().empty());
+    int destroyed = 0;
+    window->onDestroyed.connect([&](ui::UIWindow&) { ++destroyed; });
+    EXPECT_TRUE(shortcut(mod::kAlt, ui::key::kF1 + 3));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(window->isOpen());
+}
+
+TEST_F(MainWindowTest, ChangeItemsAndDoubleClickAskForThePopups) {
+    addTwoSamples();
+    std::vector<std::pair<size_t, ContentField>> asked;
+    main->changePopupRequested.connect(
+        [&](const auto& items, ContentField field) { asked.emplace_back(items.size(), field); });
+    choose(u"Edit", u"Change author...");  // disabled in the menu; the handler does nothing either
+    EXPECT_TRUE(asked.empty());
+    shortcut(mod::kControl, 'A');
+    choose(u"Edit", u"Change folder...");
+    choose(u"Edit", u"Change filename...");
+    EXPECT_EQ(asked, (std::vector<std::pair<size_t, ContentField>>{{2, ContentField::Folder},
+                                                                   {2, ContentField::FileName}}));
+}
+
+}  // namespace
+}  // namespace cw::mainwindow

@@ -1,0 +1,89 @@
+// cw-xtest: an X client of the GUI tests, doing what a window manager or a file manager would.
+//
+//   cw-xtest close <window id>
+//       Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+//   cw-xtest drag-source <file>...
+//       Shows a small window titled "cw-drag-source" from which the files can be dragged as a
+//       text/uri-list, like a file manager's selection. Exits when a drag ends, or with code 2
+//       after 120 seconds without one.
+
+#include <X11/Xlib.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int closeWindow(const char* id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cw-xtest: no display\n");
+        return 1;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(std::strtoul(id, nullptr, 0));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+std::vector<std::string> uris;
+
+int dragSource(int count, char** files) {
+    gtk_init(nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+        GFile* file = g_file_new_for_commandline_arg(files[i]);
+        char* uri = g_file_get_uri(file);
+        uris.emplace_back(uri);
+        g_free(uri);
+        g_object_unref(file);
+    }
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "cw-drag-source");
+    gtk_window_set_default_size(GTK_WINDOW(window), 160, 120);
+    gtk_window_move(GTK_WINDOW(window), 0, 0);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(window), box);
+    static const GtkTargetEntry target = {const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+    g_signal_connect(box, "drag-data-get",
+                     G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint) {
+                         std::vector<gchar*> list;
+                         for (auto& uri : uris) list.push_back(uri.data());
+                         list.push_back(nullptr);
+                         gtk_selection_data_set_uris(data, list.data());
+                     }),
+                     nullptr);
+    g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*) {
+                         std::printf("drag ended\n");
+                         std::fflush(stdout);
+                         gtk_main_quit();
+                     }),
+                     nullptr);
+    g_timeout_add_seconds(120, [](gpointer) {
+        std::exit(2);
+        return gboolean(G_SOURCE_REMOVE);
+    }, nullptr);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0) return closeWindow(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "drag-source") == 0) return dragSource(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: cw-xtest close <window id> | drag-source <file>...\n");
+    return 1;
+}
