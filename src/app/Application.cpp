@@ -11,10 +11,9 @@
 #include "app/WindowTitle.h"
 #include "catalogue/KnownFolders.h"
 #include "log/Log.h"
+#include "mainwindow/MainWindowBuilder.h"
 #include "ui/core/UI.h"
-#include "ui/core/UIRoot.h"
 #include "ui/core/UIWindow.h"
-#include "ui/style/ColorScheme.h"
 
 namespace cw::app {
 namespace {
@@ -30,8 +29,10 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
     : exeFolder_(programPath.parent_path()),
       model_(model::CratewrightModel::create()),
       controller_(std::make_shared<controller::CratewrightController>(exeFolder_, model_)) {
-    createHost();
-    openWindow(makeWindow);
+    host_ = ui::UI::create();
+    window_ = makeWindow ? makeWindow() : nullptr;
+    main_ = mainwindow::buildMainWindow(host_, window_, model_, controller_);
+    openWindow();
     loadState();
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
@@ -48,23 +49,8 @@ Application::~Application() {
     if (window_) window_->destroy();
 }
 
-void Application::createHost() {
-    host_ = ui::UI::create();
-    const auto& root = host_->root();
-    // The host starts its root at a fixed size; from now on the window sizes it, and the root
-    // keeps the size it is given instead of shrinking to its content.
-    root->setFixedSize(-1, -1);
-    root->setHorizontalAlignment(ui::Alignment::Stretch);
-    root->setVerticalAlignment(ui::Alignment::Stretch);
-    root->setMinimumSize(kMinimumWidth, kMinimumHeight);
-    root->setBackgroundColor(ui::ColorScheme::instance().color(ui::ColorScheme::WindowBackground));
-    root->setSize(kInitialWidth, kInitialHeight);
-}
-
 // The window shows the host's root, centred on its monitor; closing it ends the run.
-void Application::openWindow(const WindowFactory& makeWindow) {
-    if (!makeWindow) return;
-    window_ = makeWindow();
+void Application::openWindow() {
     if (!window_) return;
     window_->setFlag(true);
     window_->setDestroyOnClose(true);

@@ -15,6 +15,9 @@ namespace cw::ui {
 class UI;
 class UIWindow;
 }  // namespace cw::ui
+namespace cw::mainwindow {
+class CratewrightUI;
+}  // namespace cw::mainwindow
 
 namespace cw::app {
 
@@ -24,10 +27,6 @@ class Application {
 public:
     // Makes the native window; without one the application runs without a window (tests).
     using WindowFactory = std::function<std::shared_ptr<ui::UIWindow>()>;
-
-    // Minimum and initial size of the window's content, in component units.
-    static constexpr float kMinimumWidth = 890, kMinimumHeight = 342;
-    static constexpr float kInitialWidth = 1120, kInitialHeight = 630;
 
     explicit Application(const std::filesystem::path& programPath, WindowFactory makeWindow = {});
     ~Application();
@@ -46,6 +45,7 @@ public:
     controller::CratewrightController& controller() { return *controller_; }
     // The window title, kept up to date with the project path and the edited flag.
     const std::u16string& title() const { return title_; }
+    const std::shared_ptr<mainwindow::CratewrightUI>& mainComponent() const { return main_; }
     const std::shared_ptr<ui::UI>& host() const { return host_; }
     const std::shared_ptr<ui::UIWindow>& window() const { return window_; }
 
@@ -53,13 +53,13 @@ private:
     void loadState();
     void saveState();
     void updateTitle();
-    void createHost();
-    void openWindow(const WindowFactory& makeWindow);
+    void openWindow();
 
     const std::filesystem::path exeFolder_;
     std::shared_ptr<model::CratewrightModel> model_;
     std::shared_ptr<controller::CratewrightController> controller_;
     // Released before the controller, in reverse order: the native window first.
+    std::shared_ptr<mainwindow::CratewrightUI> main_;
     std::shared_ptr<ui::UI> host_;
     std::shared_ptr<ui::UIWindow> window_;
     // Cut before the window is released, so releasing it does not close the application again.

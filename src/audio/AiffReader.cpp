@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "audio/ChunkHeader.h"
 #include "audio/FourCC.h"
 #include "audio/Id3Reader.h"
@@ -61,8 +61,8 @@ std::optional<SampleEncoding> encodingFor(std::uint32_t compression, int bitsPer
 
 double AiffReader::extendedToDouble(const std::uint8_t bytes[10]) {
     const int exponent = (bytes[0] & 0x7F) << 8 | bytes[1];
-    const auto hi = loadBigEndian<std::uint32_t>(bytes + 2);
-    const auto lo = loadBigEndian<std::uint32_t>(bytes + 6);
+    const auto hi = base::loadBigEndian<std::uint32_t>(bytes + 2);
+    const auto lo = base::loadBigEndian<std::uint32_t>(bytes + 6);
     double value;
     if (exponent == 0 && hi == 0 && lo == 0) {
         value = 0.0;

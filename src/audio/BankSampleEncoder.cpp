@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "audio/FourCC.h"
 #include "base/TextConversion.h"
 
@@ -47,7 +47,7 @@ std::uint32_t truncatedUint32(double value) {
 
 void appendUint32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     std::uint8_t bytes[4];
-    storeLittleEndian(bytes, value);
+    base::storeLittleEndian(bytes, value);
     out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -111,7 +111,7 @@ Block artistComment(std::u16string_view author) {
 Block applicationBlock(std::uint32_t code, std::span<const std::uint8_t> payload) {
     Block block(FLAC__metadata_object_new(FLAC__METADATA_TYPE_APPLICATION));
     if (!block) return nullptr;
-    storeLittleEndian(block->data.application.id, code);
+    base::storeLittleEndian(block->data.application.id, code);
     // libFLAC copies from a non-const pointer but does not write through it.
     auto* data = const_cast<FLAC__byte*>(payload.data());
     if (!FLAC__metadata_object_application_set_data(block.get(), data, unsigned(payload.size()),
@@ -123,8 +123,8 @@ Block applicationBlock(std::uint32_t code, std::span<const std::uint8_t> payload
 
 std::vector<std::uint8_t> gainRecord(float peak) {
     std::vector<std::uint8_t> payload(8);
-    storeLittleEndian(payload.data(), kGainRecordVersion);
-    storeLittleEndian(payload.data() + 4, peak);
+    base::storeLittleEndian(payload.data(), kGainRecordVersion);
+    base::storeLittleEndian(payload.data() + 4, peak);
     return payload;
 }
 

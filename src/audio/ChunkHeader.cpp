@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace cw::audio {
 
@@ -10,9 +10,9 @@ ChunkHeader ChunkHeader::read(SampleStream& stream, bool bigEndianSize) {
     std::uint8_t bytes[8];
     if (stream.read(bytes, sizeof bytes) < sizeof bytes) return {};
     ChunkHeader header;
-    header.code = loadBigEndian<std::uint32_t>(bytes);
-    header.size = bigEndianSize ? loadBigEndian<std::uint32_t>(bytes + 4)
-                                : loadLittleEndian<std::uint32_t>(bytes + 4);
+    header.code = base::loadBigEndian<std::uint32_t>(bytes);
+    header.size = bigEndianSize ? base::loadBigEndian<std::uint32_t>(bytes + 4)
+                                : base::loadLittleEndian<std::uint32_t>(bytes + 4);
     header.offset = stream.position();
     const std::uint64_t remaining = stream.remaining();
     const std::uint64_t size = header.size;

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "audio/FourCC.h"
 #include "audio/Id3Reader.h"
 #include "audio/SampleConversion.h"
@@ -25,7 +25,7 @@ FlacReader* reader(void* self) { return static_cast<FlacReader*>(self); }
 
 // The id of an application block as a code: the block stores the code's bytes reversed.
 std::uint32_t applicationCode(const FLAC__byte id[4]) {
-    return swappedFourCC(loadBigEndian<std::uint32_t>(id));
+    return swappedFourCC(base::loadBigEndian<std::uint32_t>(id));
 }
 
 // When `comment` starts with `name` (lower-cased with the program locale), the text after it.
@@ -47,7 +47,7 @@ void FlacReader::read(bool infoOnly) {
     // unrelated block can never pass for one of ours or end up in a bank.
     for (const std::uint32_t code : {fourCC("smpl"), fourCC("vQxS"), fourCC("vQxM")}) {
         FLAC__byte id[4];
-        storeLittleEndian(id, code);
+        base::storeLittleEndian(id, code);
         FLAC__stream_decoder_set_metadata_respond_application(decoder.get(), id);
     }
 
@@ -170,8 +170,8 @@ void FlacReader::readApplication(const FLAC__StreamMetadata& metadata) {
         contents_.metaData = SampleMetaData::fromVqxs(payload);
     } else if (code == fourCC("vQxM")) {
         if (payload.size() >= 8 &&
-            loadLittleEndian<std::int32_t>(payload.data()) == kGainRecordVersion) {
-            gain_ = loadLittleEndian<float>(payload.data() + 4);
+            base::loadLittleEndian<std::int32_t>(payload.data()) == kGainRecordVersion) {
+            gain_ = base::loadLittleEndian<float>(payload.data() + 4);
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "audio/SampleMetaData.h"
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace cw::audio {
 
@@ -12,7 +12,7 @@ constexpr double kTwoPow32 = 4294967296.0;
 template <typename T>
 bool readAt(std::span<const std::uint8_t> data, std::size_t offset, T& out) {
     if (data.size() < offset + sizeof(T)) return false;
-    out = loadLittleEndian<T>(data.data() + offset);
+    out = base::loadLittleEndian<T>(data.data() + offset);
     return true;
 }
 
@@ -24,12 +24,12 @@ constexpr std::size_t kSustainLoopOffset = 8;
 std::optional<std::uint32_t> markerPosition(std::span<const std::uint8_t> markers,
                                             std::int16_t id) {
     if (markers.size() < 2) return std::nullopt;
-    const auto count = loadBigEndian<std::uint16_t>(markers.data());
+    const auto count = base::loadBigEndian<std::uint16_t>(markers.data());
     std::size_t offset = 2;
     for (std::uint16_t i = 0; i < count; ++i) {
         if (markers.size() < offset + 7) return std::nullopt;
-        const auto markerId = loadBigEndian<std::int16_t>(markers.data() + offset);
-        const auto position = loadBigEndian<std::uint32_t>(markers.data() + offset + 2);
+        const auto markerId = base::loadBigEndian<std::int16_t>(markers.data() + offset);
+        const auto position = base::loadBigEndian<std::uint32_t>(markers.data() + offset + 2);
         if (markerId == id) return position;
         const std::size_t nameLength = markers[offset + 6];
         offset += 6 + ((1 + nameLength + 1) & ~std::size_t(1));
@@ -49,10 +49,10 @@ SampleMetaData SampleMetaData::fromAiffInstrument(std::span<const std::uint8_t> 
     meta.rootKey = double(baseNote) + double(detuneCents) / 100.0;
 
     const std::uint8_t* loop = instrument.data() + kSustainLoopOffset;
-    const auto playMode = loadBigEndian<std::int16_t>(loop);
+    const auto playMode = base::loadBigEndian<std::int16_t>(loop);
     if (playMode != 1 && playMode != 2) return meta;
-    const auto begin = markerPosition(markers, loadBigEndian<std::int16_t>(loop + 2));
-    const auto end = markerPosition(markers, loadBigEndian<std::int16_t>(loop + 4));
+    const auto begin = markerPosition(markers, base::loadBigEndian<std::int16_t>(loop + 2));
+    const auto end = markerPosition(markers, base::loadBigEndian<std::int16_t>(loop + 4));
     if (!begin || !end || *end <= *begin) return meta;
     meta.loopMode = playMode == 1 ? 0 : 1;
     meta.loopStart = *begin;
@@ -99,12 +99,12 @@ SampleMetaData SampleMetaData::fromVqxs(std::span<const std::uint8_t> data) {
 
 std::array<std::uint8_t, SampleMetaData::kVqxsSize> SampleMetaData::toVqxs() const {
     std::array<std::uint8_t, kVqxsSize> bytes{};
-    storeLittleEndian(bytes.data() + 0, rootKey);
-    storeLittleEndian(bytes.data() + 8, loopMode);
-    storeLittleEndian(bytes.data() + 12, loopStart);
-    storeLittleEndian(bytes.data() + 20, loopEnd);
-    storeLittleEndian(bytes.data() + 28, auxA);
-    storeLittleEndian(bytes.data() + 36, auxB);
+    base::storeLittleEndian(bytes.data() + 0, rootKey);
+    base::storeLittleEndian(bytes.data() + 8, loopMode);
+    base::storeLittleEndian(bytes.data() + 12, loopStart);
+    base::storeLittleEndian(bytes.data() + 20, loopEnd);
+    base::storeLittleEndian(bytes.data() + 28, auxA);
+    base::storeLittleEndian(bytes.data() + 36, auxB);
     return bytes;
 }
 

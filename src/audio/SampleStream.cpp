@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace cw::audio {
 
@@ -100,7 +100,7 @@ template <typename T, bool bigEndian>
 T SampleStream::readValue() {
     std::uint8_t bytes[sizeof(T)];
     read(bytes, sizeof(T));
-    return bigEndian ? loadBigEndian<T>(bytes) : loadLittleEndian<T>(bytes);
+    return bigEndian ? base::loadBigEndian<T>(bytes) : base::loadLittleEndian<T>(bytes);
 }
 
 std::uint16_t SampleStream::readUInt16LittleEndian() { return readValue<std::uint16_t, false>(); }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "audio/FourCC.h"
 #include "audio/Id3Reader.h"
 #include "audio/SampleConversion.h"
@@ -97,11 +97,11 @@ WavReader::Format WavReader::readFormat(const ChunkHeader& chunk) {
     std::uint8_t bytes[kBasicFormatSize] = {};
     stream_.read(bytes, std::min<std::size_t>(chunk.size, kBasicFormatSize));
     Format format;
-    format.tag = loadLittleEndian<std::uint16_t>(bytes);
-    format.channels = loadLittleEndian<std::uint16_t>(bytes + 2);
-    format.sampleRate = loadLittleEndian<std::uint32_t>(bytes + 4);
-    format.bitsPerSample = loadLittleEndian<std::uint16_t>(bytes + 14);
-    const auto extensionSize = loadLittleEndian<std::uint16_t>(bytes + 16);
+    format.tag = base::loadLittleEndian<std::uint16_t>(bytes);
+    format.channels = base::loadLittleEndian<std::uint16_t>(bytes + 2);
+    format.sampleRate = base::loadLittleEndian<std::uint32_t>(bytes + 4);
+    format.bitsPerSample = base::loadLittleEndian<std::uint16_t>(bytes + 14);
+    const auto extensionSize = base::loadLittleEndian<std::uint16_t>(bytes + 16);
 
     if (format.tag == kFormatExtensible && extensionSize >= kExtensionSize) {
         std::uint8_t extension[kExtensionSize] = {};

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/ByteOrder.h"
+
 namespace cw::bank {
 
 // Byte layout of a bank file (all integers unsigned 64-bit little-endian):
@@ -20,13 +22,11 @@ inline constexpr std::uint64_t kTableOffset = 24;
 inline constexpr std::uint64_t kRecordSize = 24;
 
 inline void storeUint64(std::uint8_t* out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) out[i] = std::uint8_t(value >> (8 * i));
+    base::storeLittleEndian(out, value);
 }
 
 inline std::uint64_t loadUint64(const std::uint8_t* in) {
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) value = value << 8 | in[i];
-    return value;
+    return base::loadLittleEndian<std::uint64_t>(in);
 }
 
 }  // namespace format

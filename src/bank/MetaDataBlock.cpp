@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "bank/MetaData.h"
+#include "base/ByteOrder.h"
 #include "base/TextConversion.h"
 
 namespace cw::bank {
@@ -24,10 +25,9 @@ bool looksLikeJsonBlock(std::u16string_view text) {
 }  // namespace
 
 std::u16string readDataFromStream(std::istream& in, uint32_t maxLength) {
-    std::array<unsigned char, 4> lengthBytes{};
+    std::array<std::uint8_t, 4> lengthBytes{};
     readExactly(in, reinterpret_cast<char*>(lengthBytes.data()), lengthBytes.size());
-    const uint32_t length = lengthBytes[0] | (lengthBytes[1] << 8) | (lengthBytes[2] << 16) |
-                            (static_cast<uint32_t>(lengthBytes[3]) << 24);
+    const auto length = base::loadLittleEndian<std::uint32_t>(lengthBytes.data());
     if (maxLength != 0 && length > maxLength)
         throw std::runtime_error("readDataFromStream: Data longer than maxLength");
     std::string bytes(length, '\0');
@@ -37,10 +37,9 @@ std::u16string readDataFromStream(std::istream& in, uint32_t maxLength) {
 
 void writeDataToStream(std::ostream& out, std::u16string_view text) {
     const std::string bytes = base::toUtf8(text);
-    const auto length = static_cast<uint32_t>(bytes.size());
-    const char lengthBytes[4] = {static_cast<char>(length), static_cast<char>(length >> 8),
-                                 static_cast<char>(length >> 16), static_cast<char>(length >> 24)};
-    out.write(lengthBytes, sizeof lengthBytes);
+    std::array<std::uint8_t, 4> lengthBytes{};
+    base::storeLittleEndian(lengthBytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(lengthBytes.data()), lengthBytes.size());
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cw::cli {
@@ -28,15 +29,19 @@ public:
     virtual int run(std::span<const std::string> arguments, std::ostream& out,
                     std::ostream& err) const = 0;
 
-protected:
     // A command line split into options (words starting with "-" before a "--") and operands.
+    // The options named in `valueOptions` take a value, as "--name VALUE" or "--name=VALUE".
     struct Arguments {
         bool help = false;  // -h or --help was given
-        std::vector<std::string> options;
+        std::vector<std::string> options;  // the other options, as given
+        std::vector<std::pair<std::string, std::string>> values;  // in command-line order
         std::vector<std::string> operands;
+        std::string problem;  // what is wrong with the line, when something is
     };
-    static Arguments splitArguments(std::span<const std::string> arguments);
+    static Arguments splitArguments(std::span<const std::string> arguments,
+                                    std::span<const std::string_view> valueOptions = {});
 
+protected:
     // Reports a wrong command line on `err` and returns kUsageError.
     int usageError(std::ostream& err, std::string_view problem) const;
 };

@@ -26,51 +26,22 @@ struct PackOptions {
     }
 };
 
-const std::vector<std::string>& valueOptions() {
-    static const std::vector<std::string> options{"-o",      "--output",      "--project",
-                                                  "--name",  "--author",      "--description",
-                                                  "--image", "--save-project"};
-    return options;
-}
+constexpr std::string_view kValueOptions[] = {"-o",     "--output", "--project",
+                                              "--name", "--author", "--description",
+                                              "--image", "--save-project"};
 
-std::string canonicalOption(const std::string& option) {
-    return option == "--output" ? "-o" : option;
-}
-
-// Reads "--option VALUE", "--option=VALUE" and the operands; the problem text on failure.
-std::optional<std::string> parse(std::span<const std::string> arguments, PackOptions& options,
-                                 bool& help) {
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
-            options.paths.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") {
-            help = true;
-            continue;
-        }
-        std::string option = argument;
-        std::optional<std::string> value;
-        if (const size_t equals = argument.find('='); equals != std::string::npos) {
-            option = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        const auto& known = valueOptions();
-        if (std::find(known.begin(), known.end(), option) == known.end())
-            return "unknown option '" + option + "'";
-        if (!value) {
-            if (i + 1 == arguments.size()) return "option '" + option + "' needs a value";
-            value = arguments[++i];
-        }
-        options.values[canonicalOption(option)] = *value;
+// Reads the options and operands; the problem text on failure.
+std::optional<std::string> parse(const Command::Arguments& split, PackOptions& options) {
+    if (!split.problem.empty()) return split.problem;
+    if (!split.options.empty()) {
+        const std::string& option = split.options.front();
+        return "unknown option '" + option.substr(0, option.find('=')) + "'";
     }
-    if (!help && !options.value("-o")) return "expected -o OUT.bank";
+    // A later value replaces an earlier one; --output is -o.
+    for (const auto& [option, value] : split.values)
+        options.values[option == "--output" ? "-o" : option] = value;
+    options.paths = split.operands;
+    if (!split.help && !options.value("-o")) return "expected -o OUT.bank";
     return std::nullopt;
 }
 
@@ -168,10 +139,10 @@ std::string PackCommand::help() const {
 
 int PackCommand::run(std::span<const std::string> arguments, std::ostream& out,
                      std::ostream& err) const {
+    const Arguments split = splitArguments(arguments, kValueOptions);
     PackOptions options;
-    bool help = false;
-    if (const auto problem = parse(arguments, options, help)) return usageError(err, *problem);
-    if (help) {
+    if (const auto problem = parse(split, options)) return usageError(err, *problem);
+    if (split.help) {
         out << this->help();
         return kSuccess;
     }

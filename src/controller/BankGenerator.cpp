@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "base/PathRules.h"
 #include "base/ReplacementFile.h"
 #include "base/TextConversion.h"
+#include "controller/BankGenerationCancelled.h"
 
 namespace cw::controller {
 namespace fs = std::filesystem;
@@ -94,9 +96,9 @@ std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
     // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
     if (loader.status() != tasks::TaskStatus::Done) {
         const std::string cause = base::toUtf8(loader.message());
-        throw base::FileError(base::FileOperation::Decode, item.srcPath(), cause,
-                              "Error reading file: " + item.srcPath().string() + " (" + cause +
-                                  ")");
+        throw base::FileError(
+            base::FileOperation::Decode, item.srcPath(), cause,
+            "Error reading file: " + item.srcPath().string() + " (" + cause + ")");
     }
     std::vector<audio::ChunkRecord> chunks;
     if (const audio::ChunkRecord* columns = loader.findChunk(audio::fourCC("clm ")))
@@ -105,9 +107,9 @@ std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
         return audio::encodeSampleForBank(loader.buffer(), loader.information().bitsPerSample,
                                           loader.metaData(), item.author().value(), chunks);
     } catch (const audio::SampleEncodingError& error) {
-        throw base::FileError(base::FileOperation::Encode, item.srcPath(), error.cause(),
-                              "Error encoding sample: " + item.srcPath().string() + " (" +
-                                  error.what() + ")");
+        throw base::FileError(
+            base::FileOperation::Encode, item.srcPath(), error.cause(),
+            "Error encoding sample: " + item.srcPath().string() + " (" + error.what() + ")");
     }
 }
 
@@ -141,6 +143,7 @@ BankGenerator::BankGenerator(const model::CratewrightModel& model,
     : model_(model), contentTypes_(contentTypes) {}
 
 void BankGenerator::checkItems() const {
+    std::map<std::string, const model::ContentItem*> byEntry;
     for (const auto& item : model_.items()) {
         const std::string category = base::toUtf8(item->category());
         const std::string destination = base::toUtf8(item->dstPath().value());
@@ -155,23 +158,28 @@ void BankGenerator::checkItems() const {
             throw std::runtime_error(std::string(error.what()) + " (" + item->srcPath().string() +
                                      ")");
         }
+        // The plug-ins would see only one of two entries with the same name.
+        const auto [existing, added] = byEntry.emplace(entryName(*item), item.get());
+        if (!added) {
+            throw std::runtime_error("Two items would be stored as '" + printable(existing->first) +
+                                     "' in the bank: " + existing->second->srcPath().string() +
+                                     " and " + item->srcPath().string());
+        }
     }
 }
 
-void BankGenerator::writeItem(bank::BankWriter& writer, std::size_t entry,
-                              const model::ContentItem& item) const {
+ItemBytes BankGenerator::itemBytes(const model::ContentItem& item) const {
     const ContentType& type = contentTypes_.categoryFor(item.category());
-    if (type.isPreset && (type.descriptionEditable || type.authorEditable)) {
-        writer.writeEntry(entry, stampedPreset(item));
-    } else if (type.isAudio) {
-        writer.writeEntry(entry, encodedSample(item));
-    } else {
-        writer.writeEntry(entry, fileBytes(item.srcPath()));
-    }
+    if (type.isPreset && (type.descriptionEditable || type.authorEditable))
+        return stampedPreset(item);
+    if (type.isAudio) return encodedSample(item);
+    return fileBytes(item.srcPath());
 }
 
-void BankGenerator::generate(const fs::path& path) const {
+void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& options) const {
     checkItems();
+    // The items stay alive even if the model's list is replaced meanwhile.
+    const model::CratewrightModel::ItemList items = model_.items();
     base::ReplacementFile file(path);
     if (!file.created()) throw base::FileError::writeError(path, std::strerror(errno));
     try {
@@ -181,7 +189,7 @@ void BankGenerator::generate(const fs::path& path) const {
         const std::size_t header = hasHeader ? writer.addEntry("background.png") : 0;
         std::set<std::string> folders;
         std::vector<std::size_t> itemEntries;
-        for (const auto& item : model_.items()) {
+        for (const auto& item : items) {
             const std::string name = entryName(*item);
             addFolders(writer, folders, parentFolder(name));
             itemEntries.push_back(writer.addEntry(name));
@@ -189,9 +197,27 @@ void BankGenerator::generate(const fs::path& path) const {
 
         writer.writeEntry(index, indexJson(model_));
         if (hasHeader) writer.writeEntry(header, headerPng(model_));
-        for (std::size_t i = 0; i < model_.items().size(); ++i)
-            writeItem(writer, itemEntries[i], *model_.items()[i]);
+        BankProgress progress{0, items.size(), items.empty() ? fs::path() : items[0]->srcPath(), 0};
+        auto report = [&] {
+            if (options.progress) options.progress(progress);
+        };
+        report();
+        OrderedWorkPool(options.workers)
+            .run(
+                items.size(), [&](std::size_t i) { return itemBytes(*items[i]); },
+                [&](std::size_t i, ItemBytes&& bytes) {
+                    const auto span = bytesOf(bytes);
+                    writer.writeEntry(itemEntries[i], span);
+                    progress.itemsDone = i + 1;
+                    progress.bytesWritten += span.size();
+                    progress.currentFile =
+                        i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();
+                    report();
+                },
+                options.stop);
         writer.finish();
+    } catch (const WorkCancelled&) {
+        throw BankGenerationCancelled();
     } catch (const base::FileError& error) {
         // The writer names the file it writes, which is the temporary one; the user knows the
         // bank by its own name.

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "bank/BankWriter.h"
+#include "controller/BankGenerationOptions.h"
 #include "controller/ContentTypeTable.h"
+#include "controller/OrderedWorkPool.h"
 #include "model/CratewrightModel.h"
 
 namespace cw::controller {
@@ -21,13 +23,17 @@ public:
     // file is a base::FileError that names the file. The bank is written to
     // a temporary file beside `path` that replaces it only once complete, so a failure leaves
     // no partial bank behind and an existing bank at `path` as it was. Items whose bank path
-    // could leave the bank's folders are refused before anything is written.
-    void generate(const std::filesystem::path& path) const;
+    // could leave the bank's folders, and two items that would be stored under the same bank
+    // path, are refused before anything is written. Items are read and encoded on
+    // `options.workers` threads and written in list order, so the bank's bytes do not depend
+    // on the number of workers. A requested stop throws BankGenerationCancelled.
+    void generate(const std::filesystem::path& path,
+                  const BankGenerationOptions& options = {}) const;
 
 private:
     void checkItems() const;
-    void writeItem(bank::BankWriter& writer, std::size_t entry,
-                   const model::ContentItem& item) const;
+    // The bytes of the item's bank entry; runs on worker threads.
+    ItemBytes itemBytes(const model::ContentItem& item) const;
 
     const model::CratewrightModel& model_;
     const ContentTypeTable& contentTypes_;

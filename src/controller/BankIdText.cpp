@@ -38,4 +38,14 @@ std::u16string bankIdPart(std::u16string_view text) {
     return part;
 }
 
+std::u16string autoBankId(std::u16string_view author, std::u16string_view name) {
+    std::u16string id;
+    if (!author.empty()) id = bankIdPart(author);
+    if (!name.empty()) {
+        if (!author.empty()) id += u'.';
+        id += bankIdPart(name);
+    }
+    return id;
+}
+
 }  // namespace cw::controller

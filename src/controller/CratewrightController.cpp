@@ -1,26 +1,20 @@
 #include "controller/CratewrightController.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "audio/SampleLoader.h"
-#include "bank/MetaData.h"
+#include "bank/PresetMetaData.h"
 #include "base/PathRules.h"
 #include "base/ProgramLocale.h"
 #include "base/TextConversion.h"
-#include "base/UserFolders.h"
 #include "catalogue/KnownFolders.h"
 #include "catalogue/QuickSync.h"
 #include "controller/BankGenerator.h"
 #include "controller/BankIdText.h"
+#include "controller/FileFacts.h"
 #include "controller/FolderWalk.h"
-#include "controller/JsonFile.h"
-#include "controller/ProjectTree.h"
+#include "controller/ItemDescription.h"
+#include "controller/ProjectFiles.h"
 #include "controller/QuantityFormat.h"
 #include "log/Log.h"
 
@@ -64,80 +58,6 @@ std::u16string destinationOf(const std::u16string& relative) {
     }
     flush();
     return destination;
-}
-
-std::u16string channelsText(std::int32_t channels) {
-    if (channels == 1) return u"Mono";
-    if (channels == 2) return u"Stereo";
-    return base::toUtf16(std::to_string(channels)) + u" Channels";
-}
-
-std::u16string number(std::int64_t value) {
-    return base::toUtf16(std::to_string(value));
-}
-
-std::u16string wavetableDescription(const audio::SampleInfo& info, std::int32_t frameSize) {
-    const std::int64_t tableFrames = frameSize > 0 ? info.frames / frameSize : 0;
-    return number(tableFrames) + u" frames, " + number(info.bitsPerSample) + u"-bit";
-}
-
-std::u16string sampleDescription(const audio::SampleInfo& info) {
-    const float seconds = float(info.frames) / info.sampleRate;
-    return formatQuantity(seconds, u"s", true, false) + u", " +
-           formatQuantity(info.sampleRate, u"Hz", false, true) + u", " +
-           number(info.bitsPerSample) + u"-bit, " + channelsText(info.channels);
-}
-
-std::uint32_t readLittleEndian32(std::istream& in) {
-    unsigned char bytes[4];
-    in.read(reinterpret_cast<char*>(bytes), 4);
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
-
-// The metadata block of a preset. It follows an 8-byte header, or a 12-byte one when the
-// first value is a plausible version number (2 to 999).
-bank::MetaData readPresetMetaData(const fs::path& path) {
-    std::ifstream in;
-    in.exceptions(std::ios::failbit | std::ios::badbit);
-    in.open(path, std::ios::binary);
-    const std::uint32_t first = readLittleEndian32(in);
-    readLittleEndian32(in);
-    if (first >= 2 && first <= 999) readLittleEndian32(in);
-    return bank::MetaData(in);
-}
-
-constexpr const char* kStateFileName = ".cratewrightproject";
-
-fs::path userStateFolder() {
-    const fs::path state = base::userStateFolder();
-    return state.empty() ? state : state / "Cratewright";
-}
-
-// An installed program has its desktop entry under <prefix>/share beside <prefix>/bin. Its folder
-// belongs to the system even where it is writable (for root), so its state goes per user.
-bool isInstalledProgramFolder(const fs::path& folder) {
-    std::error_code ignored;
-    return fs::exists(folder.parent_path() / "share" / "applications" / "cratewright.desktop",
-                      ignored);
-}
-
-bool hasMembers(const boost::property_tree::ptree& tree) {
-    return !tree.empty();
-}
-
-std::int64_t secondsSinceEpoch(fs::file_time_type time) {
-    const auto system = std::chrono::file_clock::to_sys(time);
-    return std::chrono::floor<std::chrono::seconds>(system).time_since_epoch().count();
-}
-
-model::ContentInformation readFileFacts(const fs::path& path) {
-    std::error_code sizeError;
-    std::error_code timeError;
-    const std::uintmax_t size = fs::file_size(path, sizeError);
-    const fs::file_time_type time = fs::last_write_time(path, timeError);
-    if (sizeError || timeError) return {};
-    return {std::int64_t(size), secondsSinceEpoch(time)};
 }
 
 }  // namespace
@@ -241,7 +161,7 @@ void CratewrightController::describeItem(model::ContentItem& item) const {
     item.author().setValue(std::u16string(kNotAvailable));
     if (!type.descriptionEditable && !type.authorEditable) return;
     try {
-        const bank::MetaData metaData = readPresetMetaData(item.srcPath());
+        const bank::MetaData metaData = bank::readPresetMetaData(item.srcPath());
         item.description().setValue(metaData.description());
         item.author().setValue(metaData.author());
     } catch (const std::exception&) {
@@ -280,7 +200,11 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
             return;
         }
         const fs::path file = base / relative;
-        log::logInfo("Skipped " + file.string() + ": " + whyNot);
+        // A name a project cannot hold is worth a warning; other files are simply not content.
+        if (base::isValidUtf8(file.native()))
+            log::logInfo("Skipped " + file.string() + ": " + whyNot);
+        else
+            log::logWarning("Skipped " + file.string() + ": " + whyNot);
         if (skipped) skipped->push_back({file, std::move(whyNot)});
     };
     std::error_code error;
@@ -308,15 +232,13 @@ void CratewrightController::newProject() {
 }
 
 void CratewrightController::openProject(const fs::path& path) {
-    const auto tree = readJsonFile(path);
-    if (!tree || !hasMembers(*tree)) return;
-    ProjectTree::read(*model_, *tree, false);
+    if (!readProjectFile(*model_, path, false)) return;
     model_->setProjectPath(path);
     model_->edited().setValue(0);
 }
 
 void CratewrightController::saveProject(const fs::path& path) {
-    writeJsonFile(path, ProjectTree::write(*model_, false));
+    writeProjectFile(*model_, path, false);
     model_->setProjectPath(path);
     model_->edited().setValue(0);
 }
@@ -326,35 +248,23 @@ void CratewrightController::generateBank(const fs::path& path) const {
 }
 
 void CratewrightController::loadState() {
-    const auto tree = readJsonFile(stateFilePath());
-    if (!tree || !hasMembers(*tree)) return;
-    ProjectTree::read(*model_, *tree, true);
+    readProjectFile(*model_, stateFilePath(), true);
 }
 
 void CratewrightController::saveState() {
     const fs::path path = stateFilePath();
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    writeJsonFile(path, ProjectTree::write(*model_, true));
+    writeProjectFile(*model_, path, true);
 }
 
 fs::path CratewrightController::stateFilePath() const {
-    const fs::path own = exeFolder_ / kStateFileName;
-    if (!isInstalledProgramFolder(exeFolder_) && ::access(exeFolder_.c_str(), W_OK) == 0)
-        return own;
-    const fs::path userFolder = userStateFolder();
-    return userFolder.empty() ? own : userFolder / kStateFileName;
+    return controller::stateFilePath(exeFolder_);
 }
 
 void CratewrightController::updateAutoId() {
     if (!model_->autoId().isOn()) return;
-    std::u16string id;
-    if (!model_->author().value().empty()) id = bankIdPart(model_->author().value());
-    if (!model_->name().value().empty()) {
-        if (!model_->author().value().empty()) id += u'.';
-        id += bankIdPart(model_->name().value());
-    }
-    model_->id().setValue(std::move(id));
+    model_->id().setValue(autoBankId(model_->author().value(), model_->name().value()));
 }
 
 }  // namespace cw::controller

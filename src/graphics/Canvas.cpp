@@ -431,7 +431,7 @@ void Canvas::drawSurface(const Surface& surface, float x, float y, Sampling samp
 void Canvas::drawGlyphs(const Font& font, std::span<const GlyphId> glyphs,
                         std::span<const Point> positions, const Paint& paint) {
     const std::size_t count = std::min(glyphs.size(), positions.size());
-    if (!impl_->canDraw() || count == 0) return;
+    if (!impl_->canDraw() || count == 0 || !font.isUsable()) return;
     cairo_t* cr = impl_->cr;
     std::vector<cairo_glyph_t> run;
     run.reserve(count);
@@ -440,21 +440,43 @@ void Canvas::drawGlyphs(const Font& font, std::span<const GlyphId> glyphs,
         run.push_back({glyphs[i], positions[i].x, positions[i].y});
     }
     cairo_save(cr);
-    if (selectFont(cr, font, paint.antiAlias)) {
+    if (selectFont(cr, *font.typeface(), font.size(), font.embolden(), paint.antiAlias)) {
         setSourceColor(cr, paint.color);
         cairo_show_glyphs(cr, run.data(), int(run.size()));
     }
     cairo_restore(cr);
 }
 
+void Canvas::drawGlyphRun(const GlyphRun& run, Point origin, const Paint& paint) {
+    if (!impl_->canDraw() || run.glyphs.empty()) return;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    setSourceColor(cr, paint.color);
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(run.glyphs.size());
+    // One call per stretch of glyphs from the same face.
+    for (std::size_t i = 0; i < run.glyphs.size();) {
+        const std::uint16_t face = run.glyphs[i].face;
+        glyphs.clear();
+        for (; i < run.glyphs.size() && run.glyphs[i].face == face; ++i)
+            glyphs.push_back({run.glyphs[i].id, origin.x + run.glyphs[i].x, origin.y});
+        if (face < run.faces.size() && run.faces[face] &&
+            selectFont(cr, *run.faces[face], run.size, run.embolden, paint.antiAlias))
+            cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    }
+    cairo_restore(cr);
+}
+
+float Canvas::pixelScale() const {
+    const Matrix m = totalMatrix();
+    const float determinant = std::fabs(m.scaleX * m.scaleY - m.skewX * m.skewY);
+    return std::isfinite(determinant) && determinant > 0 ? std::sqrt(determinant) : 1.0f;
+}
+
 void Canvas::drawText(std::u16string_view text, Point origin, const Font& font,
                       const Paint& paint) {
-    const std::vector<GlyphId> glyphs = font.glyphs(text);
-    const std::vector<float> xs = font.xPositions(glyphs);
-    std::vector<Point> positions;
-    positions.reserve(xs.size());
-    for (float x : xs) positions.push_back({origin.x + x, origin.y});
-    drawGlyphs(font, glyphs, positions, paint);
+    drawGlyphRun(font.layout(text, pixelScale()), origin, paint);
 }
 
 }  // namespace cw::graphics

@@ -71,16 +71,22 @@ public:
     void drawSurface(const Surface& surface, float x, float y,
                      Sampling sampling = Sampling::Nearest, float opacity = 1);
 
-    // A run of glyphs, each with its origin on the baseline; filled with the paint's colour.
+    // Glyphs of the font's own face, each with its origin on the baseline; filled with the
+    // paint's colour.
     void drawGlyphs(const Font& font, std::span<const GlyphId> glyphs,
                     std::span<const Point> positions, const Paint& paint);
-    // The text's glyphs side by side from `origin` on the baseline.
+    // A laid-out run with its origin on the baseline (colour glyphs keep their own colours).
+    void drawGlyphRun(const GlyphRun& run, Point origin, const Paint& paint);
+    // The text laid out for this canvas's pixel scale, from `origin` on the baseline.
     void drawText(std::u16string_view text, Point origin, const Font& font, const Paint& paint);
+    // Device pixels per unit of the current matrix (for rotations and uneven scales, the
+    // square root of the area factor).
+    float pixelScale() const;
 
     struct Impl;
-    Impl& impl() const { return *impl_; }
 
 private:
+    // Cairo's state stays behind the canvas's own operations.
     std::unique_ptr<Impl> impl_;
 };
 

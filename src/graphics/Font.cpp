@@ -7,6 +7,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <unordered_map>
 
 #include "graphics/FontHandles.h"
@@ -31,9 +34,9 @@ const cairo_font_options_t* fontOptions(bool antiAlias) {
     return antiAlias ? smooth : sharp;
 }
 
-_cairo_font_face* cairoFace(const Font& font) {
-    const auto& impl = font.typeface()->impl();
-    return font.embolden() ? impl.bold : impl.regular;
+_cairo_font_face* cairoFace(const Typeface& typeface, bool embolden) {
+    const auto& impl = typeface.impl();
+    return embolden ? impl.bold : impl.regular;
 }
 
 // Decodes one character starting at `i`; unpaired surrogates become U+FFFD.
@@ -46,29 +49,88 @@ char32_t nextCharacter(std::u16string_view text, std::size_t& i) {
     return unit;
 }
 
-}  // namespace
+// Control characters (a line feed ending a line) and invisible format characters (joiners,
+// variation selectors, byte order mark) take no room and draw nothing.
+bool drawsNothing(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+           (c >= 0xE0000 && c <= 0xE01EF);
+}
 
-// Measuring state shared by copies of a font until its size or weight changes.
-struct Font::Impl {
-    cairo_scaled_font_t* scaled = nullptr;  // null without a usable typeface or size
-    std::unordered_map<GlyphId, float> advances;
+// One face at one size in device pixels, with the metrics of the glyphs measured so far.
+struct SizedFace {
+    struct Metrics {
+        long advance = 0;  // whole device pixels
+        Rect ink;          // device pixels from the origin
+    };
 
-    ~Impl() {
+    SizedFace(std::shared_ptr<const Typeface> face, float pixelSize, bool embolden)
+        : typeface(std::move(face)) {
+        cairo_matrix_t fontMatrix, identity;
+        cairo_matrix_init_scale(&fontMatrix, pixelSize, pixelSize);
+        cairo_matrix_init_identity(&identity);
+        scaled = cairo_scaled_font_create(cairoFace(*typeface, embolden), &fontMatrix, &identity,
+                                          fontOptions(true));
+        if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+            cairo_scaled_font_destroy(scaled);
+            scaled = nullptr;
+        }
+    }
+    ~SizedFace() {
         if (scaled) cairo_scaled_font_destroy(scaled);
     }
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
 
-    float advance(GlyphId glyph) {
-        if (!scaled) return 0;
-        const auto found = advances.find(glyph);
-        if (found != advances.end()) return found->second;
-        cairo_glyph_t g{glyph, 0, 0};
-        cairo_text_extents_t extents;
-        cairo_scaled_font_glyph_extents(scaled, &g, 1, &extents);
-        const float value = float(extents.x_advance);
-        advances.emplace(glyph, value);
-        return value;
+    const Metrics& metrics(GlyphId glyph) {
+        const auto found = glyphs.find(glyph);
+        if (found != glyphs.end()) return found->second;
+        Metrics m;
+        if (scaled) {
+            cairo_glyph_t g{glyph, 0, 0};
+            cairo_text_extents_t extents;
+            cairo_scaled_font_glyph_extents(scaled, &g, 1, &extents);
+            if (std::isfinite(extents.x_advance)) m.advance = std::lround(extents.x_advance);
+            if (extents.width > 0 && extents.height > 0)
+                m.ink = Rect::fromXYWH(float(extents.x_bearing), float(extents.y_bearing),
+                                       float(extents.width), float(extents.height));
+        }
+        return glyphs.emplace(glyph, m).first->second;
     }
+
+    std::shared_ptr<const Typeface> typeface;  // keeps the key's pointer valid
+    cairo_scaled_font_t* scaled = nullptr;
+    std::unordered_map<GlyphId, Metrics> glyphs;
 };
+
+// Sized faces of every font in use, shared by all fonts and threads.
+class SizedFaceCache {
+public:
+    std::mutex mutex;
+
+    SizedFace& get(const std::shared_ptr<const Typeface>& typeface, float pixelSize,
+                   bool embolden) {
+        const Key key{typeface.get(), pixelSize, embolden};
+        if (const auto found = faces_.find(key); found != faces_.end()) return *found->second;
+        // Sizes in use are few; animating a font size would add a face per frame, so the cache
+        // starts over when it grows large (runs hold typefaces, never sized faces).
+        if (faces_.size() >= kMaxFaces) faces_.clear();
+        auto face = std::make_unique<SizedFace>(typeface, pixelSize, embolden);
+        return *faces_.emplace(key, std::move(face)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxFaces = 256;
+    using Key = std::tuple<const Typeface*, float, bool>;
+    std::map<Key, std::unique_ptr<SizedFace>> faces_;
+};
+
+SizedFaceCache& sizedFaces() {
+    static SizedFaceCache& cache = *new SizedFaceCache;  // outlives static typefaces at exit
+    return cache;
+}
+
+}  // namespace
 
 Font::Font() = default;
 
@@ -79,35 +141,7 @@ Font::~Font() = default;
 Font::Font(const Font&) = default;
 Font& Font::operator=(const Font&) = default;
 
-void Font::setSize(float size) {
-    if (size == size_) return;
-    size_ = size;
-    impl_.reset();
-}
-
-void Font::setEmbolden(bool embolden) {
-    if (embolden == embolden_) return;
-    embolden_ = embolden;
-    impl_.reset();
-}
-
-Font::Impl& Font::impl() const {
-    if (!impl_) {
-        impl_ = std::make_shared<Impl>();
-        if (typeface_ && usableSize(size_)) {
-            cairo_matrix_t fontMatrix, identity;
-            cairo_matrix_init_scale(&fontMatrix, size_, size_);
-            cairo_matrix_init_identity(&identity);
-            cairo_scaled_font_t* scaled =
-                cairo_scaled_font_create(cairoFace(*this), &fontMatrix, &identity, fontOptions(true));
-            if (cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS)
-                impl_->scaled = scaled;
-            else
-                cairo_scaled_font_destroy(scaled);
-        }
-    }
-    return *impl_;
-}
+bool Font::isUsable() const { return typeface_ && usableSize(size_); }
 
 std::vector<GlyphId> Font::glyphs(std::u16string_view text) const {
     std::vector<GlyphId> out;
@@ -119,55 +153,74 @@ std::vector<GlyphId> Font::glyphs(std::u16string_view text) const {
     return out;
 }
 
-std::vector<float> Font::advances(std::span<const GlyphId> glyphs) const {
-    std::vector<float> out;
-    out.reserve(glyphs.size());
-    for (GlyphId g : glyphs) out.push_back(impl().advance(g));
-    return out;
-}
+GlyphRun Font::layout(std::u16string_view text, float pixelScale) const {
+    GlyphRun run;
+    run.size = size_;
+    run.embolden = embolden_;
+    run.pixelScale = pixelScale;
+    run.length = text.size();
+    if (!isUsable() || !usableSize(pixelScale) || !usableSize(size_ * pixelScale)) return run;
+    run.faces.push_back(typeface_);
+    run.glyphs.reserve(text.size());
 
-std::vector<float> Font::xPositions(std::span<const GlyphId> glyphs) const {
-    std::vector<float> out;
-    out.reserve(glyphs.size());
-    float x = 0;
-    for (GlyphId g : glyphs) {
-        out.push_back(x);
-        x += impl().advance(g);
+    SizedFaceCache& cache = sizedFaces();
+    std::lock_guard lock(cache.mutex);
+    const float pixelSize = size_ * pixelScale;
+    std::vector<SizedFace*> sized{&cache.get(typeface_, pixelSize, embolden_)};
+    std::optional<FontStyle> style;  // of the font's own face, for fallbacks; read when needed
+
+    long x = 0;
+    Rect ink;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t offset = i;
+        const char32_t c = nextCharacter(text, i);
+        if (drawsNothing(c)) continue;
+        GlyphId glyph = typeface_->glyphFor(c);
+        std::uint16_t face = 0;
+        if (glyph == 0) {
+            if (!style) style = typeface_->style();
+            if (auto fallback = Typeface::fallbackFor(c, *style)) {
+                std::size_t index = 0;
+                while (index < run.faces.size() && run.faces[index] != fallback) ++index;
+                if (index == run.faces.size()) {
+                    run.faces.push_back(fallback);
+                    sized.push_back(&cache.get(fallback, pixelSize, embolden_));
+                }
+                face = std::uint16_t(index);
+                glyph = fallback->glyphFor(c);
+            }
+        }
+        const SizedFace::Metrics& m = sized[face]->metrics(glyph);
+        run.glyphs.push_back({glyph, face, std::uint32_t(offset), float(x) / pixelScale});
+        if (!m.ink.isEmpty()) ink = ink.isEmpty() ? m.ink.offsetBy(float(x), 0)
+                                                  : ink.united(m.ink.offsetBy(float(x), 0));
+        x += m.advance;
     }
-    return out;
+    run.advance = float(x) / pixelScale;
+    if (!ink.isEmpty())
+        run.bounds = {ink.left / pixelScale, ink.top / pixelScale, ink.right / pixelScale,
+                      ink.bottom / pixelScale};
+    return run;
 }
 
-TextMeasure Font::measure(std::span<const GlyphId> glyphs) const {
-    TextMeasure out;
-    Impl& state = impl();
-    if (!state.scaled || glyphs.empty()) return out;
-    std::vector<cairo_glyph_t> run;
-    run.reserve(glyphs.size());
-    double x = 0;
-    for (GlyphId g : glyphs) {
-        run.push_back({g, x, 0});
-        x += state.advance(g);
-    }
-    out.advance = float(x);
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(state.scaled, run.data(), int(run.size()), &extents);
-    if (extents.width > 0 && extents.height > 0)
-        out.bounds = Rect::fromXYWH(float(extents.x_bearing), float(extents.y_bearing),
-                                    float(extents.width), float(extents.height));
-    return out;
+TextMeasure Font::measureText(std::u16string_view text, float pixelScale) const {
+    const GlyphRun run = layout(text, pixelScale);
+    return {run.advance, run.bounds};
 }
 
-TextMeasure Font::measureText(std::u16string_view text) const {
-    const std::vector<GlyphId> run = glyphs(text);
-    return measure(run);
+std::size_t Font::fitCount(std::u16string_view text, float maxWidth, float pixelScale) const {
+    return layout(text, pixelScale).fitCount(maxWidth);
 }
 
 FontMetrics Font::metrics() const {
     FontMetrics out;
-    Impl& state = impl();
-    if (!state.scaled) return out;
+    if (!isUsable()) return out;
+    SizedFaceCache& cache = sizedFaces();
+    std::lock_guard lock(cache.mutex);
+    SizedFace& sized = cache.get(typeface_, size_, embolden_);
+    if (!sized.scaled) return out;
     cairo_font_extents_t extents;
-    cairo_scaled_font_extents(state.scaled, &extents);
+    cairo_scaled_font_extents(sized.scaled, &extents);
     out.ascent = -float(extents.ascent);
     out.descent = float(extents.descent);
     out.leading = std::max(0.f, float(extents.height - extents.ascent - extents.descent));
@@ -181,10 +234,26 @@ FontMetrics Font::metrics() const {
     return out;
 }
 
-bool selectFont(_cairo* cr, const Font& font, bool antiAlias) {
-    if (!font.typeface() || !usableSize(font.size())) return false;
-    cairo_set_font_face(cr, cairoFace(font));
-    cairo_set_font_size(cr, font.size());
+float GlyphRun::xAt(std::size_t offset) const {
+    for (const Glyph& g : glyphs)
+        if (g.offset >= offset) return g.x;
+    return advance;
+}
+
+std::size_t GlyphRun::fitCount(float maxWidth) const {
+    // A little slack, so a width measured from this run fits it despite rounding.
+    const float limit = maxWidth + 1e-3f;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const float end = i + 1 < glyphs.size() ? glyphs[i + 1].x : advance;
+        if (end > limit) return glyphs[i].offset;
+    }
+    return length;
+}
+
+bool selectFont(_cairo* cr, const Typeface& typeface, float size, bool embolden, bool antiAlias) {
+    if (!usableSize(size)) return false;
+    cairo_set_font_face(cr, cairoFace(typeface, embolden));
+    cairo_set_font_size(cr, size);
     cairo_set_font_options(cr, fontOptions(antiAlias));
     return true;
 }

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "graphics/Geometry.h"
+#include "graphics/GlyphRun.h"
 #include "graphics/Typeface.h"
 
 namespace cw::graphics {
-
-using GlyphId = std::uint16_t;
 
 // Vertical metrics in font-size units, y growing downwards from the baseline.
 struct FontMetrics {
@@ -27,10 +26,16 @@ struct FontMetrics {
 struct TextMeasure {
     float advance = 0;
     Rect bounds;  // ink bounds relative to the origin on the baseline
+
+    friend bool operator==(const TextMeasure&, const TextMeasure&) = default;
 };
 
-// A typeface at a size, optionally with synthetic emboldening. Glyphs are positioned with
-// fractional advances (no metric hinting). Copies are cheap.
+// A typeface at a size, optionally with synthetic emboldening. Copies are cheap.
+//
+// Text is laid out for a pixel scale (device pixels per unit): every glyph advance is rounded to
+// whole device pixels, so glyphs land on the pixel grid the way they are drawn, repeated letters
+// look alike, and what is measured is exactly what is drawn. Characters the typeface lacks come
+// from an installed fallback face; a surrogate pair is one character.
 class Font {
 public:
     Font();
@@ -41,28 +46,27 @@ public:
 
     const std::shared_ptr<const Typeface>& typeface() const { return typeface_; }
     float size() const { return size_; }
-    void setSize(float size);
+    void setSize(float size) { size_ = size; }
     bool embolden() const { return embolden_; }
-    void setEmbolden(bool embolden);
+    void setEmbolden(bool embolden) { embolden_ = embolden; }
+    // False without a typeface or with a size that cannot be drawn.
+    bool isUsable() const;
 
-    // One glyph per character; a surrogate pair is one character.
+    // The typeface's own glyphs, one per character (0 where it has none).
     std::vector<GlyphId> glyphs(std::u16string_view text) const;
-    std::vector<float> advances(std::span<const GlyphId> glyphs) const;
-    // The x position of each glyph when the run starts at x = 0.
-    std::vector<float> xPositions(std::span<const GlyphId> glyphs) const;
-    TextMeasure measure(std::span<const GlyphId> glyphs) const;
-    TextMeasure measureText(std::u16string_view text) const;
-    FontMetrics metrics() const;
 
-    struct Impl;
-    // The shared measuring state, made on first use.
-    Impl& impl() const;
+    // Glyphs and their positions for drawing at `pixelScale` device pixels per unit.
+    GlyphRun layout(std::u16string_view text, float pixelScale = 1) const;
+    TextMeasure measureText(std::u16string_view text, float pixelScale = 1) const;
+    // How many UTF-16 units of the text fit, whole characters, within maxWidth.
+    std::size_t fitCount(std::u16string_view text, float maxWidth, float pixelScale = 1) const;
+
+    FontMetrics metrics() const;
 
 private:
     std::shared_ptr<const Typeface> typeface_;
     float size_ = 12;
     bool embolden_ = false;
-    mutable std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace cw::graphics

@@ -14,10 +14,11 @@ namespace cw::graphics {
 struct Typeface::Impl {
     FT_FaceRec_* face = nullptr;  // one reference owned
     _cairo_font_face* regular = nullptr;
-    _cairo_font_face* bold = nullptr;  // synthetic emboldening
+    _cairo_font_face* bold = nullptr;  // synthetic emboldening; the regular face for colour faces
+    bool color = false;                // colour bitmaps (emoji), drawn in their own colours
 };
 
-// Selects the font on the context for showing glyphs. False when the font cannot draw.
-bool selectFont(_cairo* cr, const Font& font, bool antiAlias);
+// Selects a face at a size on the context for showing glyphs. False when it cannot draw.
+bool selectFont(_cairo* cr, const Typeface& typeface, float size, bool embolden, bool antiAlias);
 
 }  // namespace cw::graphics

@@ -7,7 +7,9 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "graphics/FontHandles.h"
 
@@ -48,8 +50,9 @@ void releaseFace(void* face) {
 cairo_font_face_t* makeCairoFace(FT_Face face, bool embolden) {
     static cairo_user_data_key_t key;
     // Distinct load flags keep Cairo from handing back one shared face for both variants.
-    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(
-        face, embolden ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT);
+    const int flags =
+        FT_HAS_COLOR(face) ? FT_LOAD_COLOR : (embolden ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT);
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, flags);
     if (embolden) cairo_ft_font_face_set_synthesize(cairoFace, CAIRO_FT_SYNTHESIZE_BOLD);
     {
         std::lock_guard lock(freeTypeMutex());
@@ -87,22 +90,26 @@ Typeface::Typeface(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Typeface::~Typeface() {
     cairo_font_face_destroy(impl_->regular);
-    cairo_font_face_destroy(impl_->bold);
+    if (impl_->bold != impl_->regular) cairo_font_face_destroy(impl_->bold);
     releaseFace(impl_->face);
 }
 
 namespace {
 
-// Builds the typeface around a freshly opened face, which it then owns.
+// Builds the typeface around a freshly opened face, which it then owns. Outline faces scale to
+// any size; of bitmap faces only colour ones (emoji), which Cairo scales from their strike.
 std::shared_ptr<const Typeface> makeTypeface(FT_Face face) {
-    if (!(face->face_flags & FT_FACE_FLAG_SCALABLE)) {
+    const bool color = FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
+    if (!(face->face_flags & FT_FACE_FLAG_SCALABLE) && !color) {
         releaseFace(face);
         return nullptr;
     }
     auto impl = std::make_unique<Typeface::Impl>();
     impl->face = face;
+    impl->color = color;
     impl->regular = makeCairoFace(face, false);
-    impl->bold = makeCairoFace(face, true);
+    // Emboldening colour bitmaps would smear them.
+    impl->bold = color ? impl->regular : makeCairoFace(face, true);
     return std::make_shared<const Typeface>(std::move(impl));
 }
 
@@ -185,6 +192,67 @@ std::shared_ptr<const Typeface> Typeface::systemDefault() {
     }();
     return typeface;
 }
+
+namespace {
+
+// Emoji that are drawn as pictures by default; asked of the "emoji" family first.
+bool prefersEmojiFace(char32_t c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
+}
+
+// The installed face that fontconfig prefers for a family, a style and one character; null when
+// the best match lacks the character.
+std::shared_ptr<const Typeface> matchCharacter(const char* family, char32_t c, FontStyle style) {
+    static std::map<std::pair<std::string, int>, std::shared_ptr<const Typeface>> byFile;
+    FcConfig* config = fontconfig();
+    if (!config) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcCharSet* charset = FcCharSetCreate();
+    FcCharSetAddChar(charset, FcChar32(c));
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    FcCharSetDestroy(charset);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(style.weight));
+    FcPatternAddInteger(pattern, FC_SLANT,
+                        style.slant == FontSlant::Upright ? FC_SLANT_ROMAN : FC_SLANT_ITALIC);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::shared_ptr<const Typeface> found;
+    FcChar8* file = nullptr;
+    FcCharSet* covered = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch &&
+        FcCharSetHasChar(covered, FcChar32(c))) {
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        auto& cached = byFile[{reinterpret_cast<const char*>(file), index}];
+        if (!cached) cached = Typeface::fromFile(reinterpret_cast<const char*>(file), index);
+        if (cached && cached->glyphFor(c) != 0) found = cached;
+    }
+    if (match) FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
+std::shared_ptr<const Typeface> Typeface::fallbackFor(char32_t character, FontStyle style) {
+    static std::mutex mutex;
+    static std::map<std::pair<char32_t, int>, std::shared_ptr<const Typeface>> cache;
+    const int styleKey = style.weight * 4 + int(style.slant);
+    std::lock_guard lock(mutex);
+    const auto key = std::make_pair(character, styleKey);
+    if (const auto hit = cache.find(key); hit != cache.end()) return hit->second;
+    std::shared_ptr<const Typeface> found;
+    if (prefersEmojiFace(character)) found = matchCharacter("emoji", character, style);
+    if (!found) found = matchCharacter("sans-serif", character, style);
+    cache.emplace(key, found);
+    return found;
+}
+
+bool Typeface::isColor() const { return impl_->color; }
 
 std::string Typeface::familyName() const {
     return impl_->face->family_name ? impl_->face->family_name : "";

@@ -43,6 +43,9 @@ public:
     static std::vector<Installed> installed();
     // The system's default sans-serif face in regular style; null when no font is installed.
     static std::shared_ptr<const Typeface> systemDefault();
+    // An installed face that has a glyph for the character, as close to `style` as fontconfig
+    // finds (emoji prefer a colour face); null when no installed font has one. Cached.
+    static std::shared_ptr<const Typeface> fallbackFor(char32_t character, FontStyle style);
 
     // Made by the functions above.
     explicit Typeface(std::unique_ptr<Impl> impl);
@@ -55,6 +58,8 @@ public:
     int unitsPerEm() const;
     // 0 when the face has no glyph for the character.
     std::uint16_t glyphFor(char32_t character) const;
+    // Colour bitmap glyphs (emoji), drawn in their own colours whatever the paint.
+    bool isColor() const;
 
     Impl& impl() const { return *impl_; }
 

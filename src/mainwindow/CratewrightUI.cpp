@@ -3,12 +3,16 @@
 #include <exception>
 
 #include "catalogue/KnownFolders.h"
+#include "mainwindow/ChangeAllFieldsPopup.h"
+#include "mainwindow/ChangeFieldPopup.h"
 #include "mainwindow/GridLine.h"
 #include "mainwindow/GridText.h"
+#include "mainwindow/MetaDataPanel.h"
 #include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/widgets/PopupHost.h"
 
 namespace cw::mainwindow {
 namespace fs = std::filesystem;
@@ -38,7 +42,9 @@ std::shared_ptr<ui::OsMenu> item(const std::shared_ptr<ui::OsMenu>& menu, std::u
     return node;
 }
 
-void separator(const std::shared_ptr<ui::OsMenu>& menu) { menu->addChild(ui::OsMenu::createSeparator()); }
+void separator(const std::shared_ptr<ui::OsMenu>& menu) {
+    menu->addChild(ui::OsMenu::createSeparator());
+}
 
 }  // namespace
 
@@ -73,9 +79,10 @@ void CratewrightUI::buildTree() {
     scrolledList_->bindBackgroundColor<ui::styles::ControlBackgroundColor>();
     scrollArea_->addChild(scrolledList_);
 
-    // The metadata panel's place.
-    metaDataPanel_ = std::make_shared<ui::UIComponent>();
+    metaDataPanel_ = MetaDataPanel::create();
     metaDataPanel_->setHorizontalAlignment(ui::Alignment::Stretch);
+    metaDataPanel_->clearFixedWidth();
+    metaDataPanel_->setPaddingBottom(0);
     metaDataPanel_->setVerticalAlignment(ui::Alignment::Start);
     scrolledList_->addChild(metaDataPanel_);
 
@@ -101,12 +108,31 @@ void CratewrightUI::buildTree() {
     hint->addChild(text);
     dropHint_ = hint;
     scrolledList_->addChild(dropHint_);
+
+    dropTarget_ = ui::FileDropTarget::create();
+    dropTarget_->fill();
+    dropTarget_->setAcceptsFolders(true);
+    dropTarget_->setAcceptsMultiple(true);
+    auto dropIcon = std::make_shared<ui::VectorDrawing>();
+    dropIcon->loadDrawing("icons/download.vec");
+    dropIcon->setVerticalAlignment(ui::Alignment::Center);
+    auto dropText = std::make_shared<GridText>(u"Drop files to add to bank.");
+    dropText->setVerticalAlignment(ui::Alignment::Center);
+    dropTarget_->hintRow()->addChild(dropIcon);
+    dropTarget_->hintRow()->addChild(dropText);
+    contentArea_->addChild(dropTarget_);
 }
 
 void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
                           std::shared_ptr<controller::CratewrightController> controller) {
     model_ = std::move(model);
     controller_ = std::move(controller);
+    metaDataPanel_->setModel(model_);
+    dropTarget_->setAcceptedExtensions(controller_->allExtensions());
+    connections_.emplace_back(dropTarget_->onFilesDropped.connect(
+        [this](const std::shared_ptr<ui::FileDragDropMetaModePayload>& drag) {
+            for (const fs::path& path : drag->files) controller_->addPath(path);
+        }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
     updateDropHint();
     grid_->setup(model_, controller_);
@@ -125,15 +151,20 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     namespace mod = ui::modifier;
     auto bar = ui::OsMenu::create();
     auto file = bar->addChild(ui::OsMenu::create(u"File"));
-    item(file, u"New", [this] { newProject(); }, KeyCombination{mod::kControl, 'N'});
-    item(file, u"Open...", [this] { openProject(); }, KeyCombination{mod::kControl, 'O'});
-    item(file, u"Save", [this] { saveProject(); }, KeyCombination{mod::kControl, 'S'});
-    item(file, u"Save As...", [this] { saveProjectAs(); },
-         KeyCombination{mod::kControl | mod::kShift, 'S'});
+    item(
+        file, u"New", [this] { newProject(); }, KeyCombination{mod::kControl, 'N'});
+    item(
+        file, u"Open...", [this] { openProject(); }, KeyCombination{mod::kControl, 'O'});
+    item(
+        file, u"Save", [this] { saveProject(); }, KeyCombination{mod::kControl, 'S'});
+    item(
+        file, u"Save As...", [this] { saveProjectAs(); },
+        KeyCombination{mod::kControl | mod::kShift, 'S'});
     separator(file);
     item(file, u"Generate Bank File...", [this] { generateBank(); });
     separator(file);
-    item(file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
+    item(
+        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
     item(edit, u"Add file...", [this] { addFiles(); });
@@ -143,12 +174,14 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         item(edit, u"Change folder...", [this] { openChangePopup(ContentField::Folder); }),
         item(edit, u"Change author...", [this] { openChangePopup(ContentField::Author); }),
         item(edit, u"Change filename...", [this] { openChangePopup(ContentField::FileName); }),
-        item(edit, u"Change description...", [this] { openChangePopup(ContentField::Description); }),
+        item(edit, u"Change description...",
+             [this] { openChangePopup(ContentField::Description); }),
     };
     separator(edit);
-    selectionItems_.push_back(
-        item(edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
-    item(edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
+    selectionItems_.push_back(item(
+        edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
+    item(
+        edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
     updateMenuEnabled();
     return bar;
 }
@@ -172,7 +205,9 @@ void CratewrightUI::reportingFailures(const std::u16string& caption, Action acti
     }
 }
 
-void CratewrightUI::newProject() { controller_->newProject(); }
+void CratewrightUI::newProject() {
+    controller_->newProject();
+}
 
 void CratewrightUI::openProject() {
     reportingFailures(u"Error when opening bank project", [&] {
@@ -195,8 +230,10 @@ void CratewrightUI::saveProjectAs() {
     reportingFailures(u"Error when saving bank project", [&] {
         auto w = window();
         if (!w) return;
-        const fs::path path = w->showSaveDialog({u"Save Bank Project", {kProjectFilter},
-                                                 controller_->exeFolder(), model_->name().value(),
+        const fs::path path = w->showSaveDialog({u"Save Bank Project",
+                                                 {kProjectFilter},
+                                                 controller_->exeFolder(),
+                                                 model_->name().value(),
                                                  kSaveClientId});
         if (!path.empty()) controller_->saveProject(path);
     });
@@ -206,9 +243,11 @@ void CratewrightUI::generateBank() {
     reportingFailures(u"Error when creating bank", [&] {
         auto w = window();
         if (!w) return;
-        const fs::path path =
-            w->showSaveDialog({u"Create Bank", {kBankFilter}, controller_->exeFolder(),
-                               model_->id().value() + u".bank", kBankClientId});
+        const fs::path path = w->showSaveDialog({u"Create Bank",
+                                                 {kBankFilter},
+                                                 controller_->exeFolder(),
+                                                 model_->id().value() + u".bank",
+                                                 kBankClientId});
         if (!path.empty()) controller_->generateBank(path);
     });
 }
@@ -240,16 +279,26 @@ void CratewrightUI::addFolder() {
 void CratewrightUI::openChangePopup(ContentField field) {
     const auto items = grid_->selectedItems();
     if (items.empty()) return;
+    auto popup = ChangeFieldPopup::create();
+    popup->setup(items, field, controller_);
+    ui::showPopup(shared_from_this(), popup, ui::PopupHost::CloseOnOutsidePress, 0);
     changePopupRequested.emit(items, field);
 }
 
-void CratewrightUI::openAllFieldsPopup(const ItemPtr& item) { allFieldsPopupRequested.emit(item); }
+void CratewrightUI::openAllFieldsPopup(const ItemPtr& item) {
+    auto popup = ChangeAllFieldsPopup::create();
+    popup->setup(item, controller_);
+    ui::showPopup(shared_from_this(), popup, ui::PopupHost::CloseOnOutsidePress, 0);
+    allFieldsPopupRequested.emit(item);
+}
 
 void CratewrightUI::deleteSelected() {
     model_->removeItems(grid_->selectedItems());
     grid_->clearSelection();
 }
 
-void CratewrightUI::selectAll() { grid_->selectAll(); }
+void CratewrightUI::selectAll() {
+    grid_->selectAll();
+}
 
 }  // namespace cw::mainwindow

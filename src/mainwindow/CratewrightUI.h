@@ -13,6 +13,7 @@
 #include "model/CratewrightModel.h"
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
+#include "ui/input/FileDropTarget.h"
 #include "ui/widgets/OsMenu.h"
 
 namespace cw::ui {
@@ -20,6 +21,8 @@ class VectorDrawing;
 }
 
 namespace cw::mainwindow {
+
+class MetaDataPanel;
 
 // The main window's content: the scrolling area with the metadata panel, the content grid and
 // the empty-bank hint, the drop zone over it, and the File and Edit menus with their handlers.
@@ -41,15 +44,15 @@ public:
     std::shared_ptr<ui::OsMenu> buildNativeMenu();
 
     const std::shared_ptr<ContentItemGridView>& grid() const { return grid_; }
-    const std::shared_ptr<ui::UIComponent>& metaDataPanel() const { return metaDataPanel_; }
+    const std::shared_ptr<MetaDataPanel>& metaDataPanel() const { return metaDataPanel_; }
     const std::shared_ptr<ui::UIComponent>& dropHint() const { return dropHint_; }
     const std::shared_ptr<ui::UIComponent>& contentArea() const { return contentArea_; }
+    const std::shared_ptr<ui::FileDropTarget>& dropTarget() const { return dropTarget_; }
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
 
-    // Where the change popups open. Until the popups exist these only announce the request:
-    // the items of the one-field popup (the selection in display order) with the field, and the
-    // item of the all-fields popup (a double click on a row).
+    // Emitted when a change popup opens: the items of the one-field popup (the selection in
+    // display order) with the field, and the item of the all-fields popup (a double click).
     base::Signal<const std::vector<ItemPtr>&, ContentField> changePopupRequested;
     base::Signal<const ItemPtr&> allFieldsPopupRequested;
 
@@ -81,9 +84,10 @@ private:
     std::shared_ptr<ui::UIComponent> contentArea_;
     std::shared_ptr<ui::UIComponent> scrollArea_;
     std::shared_ptr<GridRowsBox> scrolledList_;
-    std::shared_ptr<ui::UIComponent> metaDataPanel_;
+    std::shared_ptr<MetaDataPanel> metaDataPanel_;
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;
+    std::shared_ptr<ui::FileDropTarget> dropTarget_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
     std::vector<base::ScopedConnection> connections_;
 };

@@ -44,8 +44,11 @@ const graphics::Font& GridText::currentFont() {
 
 void GridText::measure() {
     const float advance = currentFont().typeface() ? currentFont().measureText(text_).advance : 0;
-    setContentSize(std::ceil(advance), style<ui::styles::TextLineHeight>());
+    measured_ = {std::ceil(advance), style<ui::styles::TextLineHeight>()};
+    invalidate(ui::keys::kLayout);
 }
+
+void GridText::layoutChildren() { setContentSizeQuietly(measured_); }
 
 void GridText::propertiesChanged(const Keys& keys) {
     ui::UIComponent::propertiesChanged(keys);

@@ -19,6 +19,7 @@ public:
 
     void paint(graphics::Canvas& canvas) override;
     void propertiesChanged(const Keys& keys) override;
+    void layoutChildren() override;
 
 private:
     const graphics::Font& currentFont();
@@ -26,6 +27,7 @@ private:
 
     std::u16string text_;
     graphics::Font font_;
+    graphics::Size measured_;
     bool fontValid_ = false;
 };
 

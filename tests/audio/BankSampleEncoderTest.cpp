@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "audio/BankSampleEncoder.h"
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 #include "audio/FourCC.h"
 #include "audio/LoadSample.h"
 #include "audio/support/TestFolder.h"
@@ -144,8 +144,8 @@ TEST_F(BankSampleEncoderTest, PeakIsScaledToFullScaleAndStoredAsTheLevel) {
 
     const auto blocks = blocksOf(file);
     ASSERT_EQ(kindsOf(blocks), std::vector<std::string>{"MxQv"});
-    EXPECT_EQ(loadLittleEndian<std::int32_t>(blocks[0].payload.data()), 1);
-    EXPECT_EQ(loadLittleEndian<float>(blocks[0].payload.data() + 4), 0.25f);
+    EXPECT_EQ(base::loadLittleEndian<std::int32_t>(blocks[0].payload.data()), 1);
+    EXPECT_EQ(base::loadLittleEndian<float>(blocks[0].payload.data() + 4), 0.25f);
     ASSERT_EQ(blocks[0].payload.size(), 8u);
 
     // Without the level the stored samples are at full scale: read them with the level
@@ -291,7 +291,7 @@ TEST_F(BankSampleEncoderTest, SmplBlockHoldsUnityNoteFractionAndLoop) {
     const Bytes& smpl = blocks[0].payload;
     ASSERT_EQ(smpl.size(), 60u);
     const auto field = [&](std::size_t offset) {
-        return loadLittleEndian<std::uint32_t>(&smpl[offset]);
+        return base::loadLittleEndian<std::uint32_t>(&smpl[offset]);
     };
     EXPECT_EQ(field(8), 22675u);        // nanoseconds per frame at 44.1 kHz
     EXPECT_EQ(field(12), 60u);          // unity note
@@ -317,10 +317,10 @@ TEST(BankSampleEncoderSmpl, WithoutALoopTheDataStopsAfterTheHeader) {
     record.rootKey = 72.0;
     const Bytes smpl = smplChunkData(record, 96000.0f);
     ASSERT_EQ(smpl.size(), 36u);
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[8]), 10416u);
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[12]), 72u);
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[16]), 0u);
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[28]), 0u);
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[8]), 10416u);
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[12]), 72u);
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[16]), 0u);
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[28]), 0u);
 }
 
 TEST(BankSampleEncoderSmpl, UnsetOrDamagedValuesDoNotOverflow) {
@@ -331,9 +331,9 @@ TEST(BankSampleEncoderSmpl, UnsetOrDamagedValuesDoNotOverflow) {
     record.loopEnd = 1e300;
     const Bytes smpl = smplChunkData(record, 0.0f);
     ASSERT_EQ(smpl.size(), 60u);
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[8]), 0u);
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[12]), 0xFFFFFFFFu);  // -1 as stored
-    EXPECT_EQ(loadLittleEndian<std::uint32_t>(&smpl[44]), 0u);
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[8]), 0u);
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[12]), 0xFFFFFFFFu);  // -1 as stored
+    EXPECT_EQ(base::loadLittleEndian<std::uint32_t>(&smpl[44]), 0u);
 }
 
 TEST_F(BankSampleEncoderTest, VqxsRecordComesBackThroughTheLoaderButNotTheMarkerBlock) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "audio/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace cw::audio {
 namespace {
@@ -13,7 +13,7 @@ std::vector<std::uint8_t> smplData(std::uint32_t unity, std::uint32_t fraction,
                                    std::uint32_t loops, std::uint32_t type, std::uint32_t start,
                                    std::uint32_t end, std::uint32_t endFraction) {
     std::vector<std::uint8_t> data(60, 0);
-    auto put = [&](std::size_t at, std::uint32_t v) { storeLittleEndian(data.data() + at, v); };
+    auto put = [&](std::size_t at, std::uint32_t v) { base::storeLittleEndian(data.data() + at, v); };
     put(12, unity);
     put(16, fraction);
     put(28, loops);
@@ -52,8 +52,8 @@ TEST(SampleMetaDataTest, VqxsRoundTripsAndShortDataKeepsDefaults) {
     meta.auxA = 0.125;
     meta.auxB = 3.0;
     const auto bytes = meta.toVqxs();
-    EXPECT_EQ(loadLittleEndian<double>(bytes.data()), 61.5);
-    EXPECT_EQ(loadLittleEndian<std::int32_t>(bytes.data() + 8), 2);
+    EXPECT_EQ(base::loadLittleEndian<double>(bytes.data()), 61.5);
+    EXPECT_EQ(base::loadLittleEndian<std::int32_t>(bytes.data() + 8), 2);
 
     auto parsed = SampleMetaData::fromVqxs(bytes);
     meta.source = SampleMetaData::kSourceVqxs;

@@ -125,9 +125,11 @@ TEST_F(Classification, FilesThatAreNotUsableGiveNoItemAndAReason) {
     }
 
     std::vector<std::string> logged;
+    std::vector<std::string> warnings;
     cw::base::ScopedConnection logging =
-        cw::log::Logger::instance().connect([&](int32_t, const std::u16string& text) {
+        cw::log::Logger::instance().connect([&](int32_t level, const std::u16string& text) {
             logged.push_back(toUtf8(text));
+            if (level == cw::log::kWarningLevel) warnings.push_back(toUtf8(text));
         });
     std::vector<cw::controller::SkippedFile> skipped;
     controller().addPath(files.path(), &skipped);
@@ -138,6 +140,9 @@ TEST_F(Classification, FilesThatAreNotUsableGiveNoItemAndAReason) {
         const std::string line = "Skipped " + file.path.string() + ": " + file.reason;
         EXPECT_THAT(logged, ::testing::Contains(toUtf8(cw::base::toUtf16(line))));
     }
+    // Only the name a project cannot hold is a warning.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("not valid UTF-8"));
 }
 
 TEST_F(Classification, G711SamplesAreAdded) {

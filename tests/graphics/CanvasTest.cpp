@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "graphics/CanvasStateGuard.h"
 #include "graphics/Surface.h"
 
 using namespace cw::graphics;
@@ -65,6 +68,29 @@ TEST_F(CanvasTest, RestoreBringsBackMatrixAndClip) {
     EXPECT_EQ(at(1, 11), green);
     canvas.restore();  // nothing saved: no effect
     EXPECT_EQ(canvas.saveCount(), 1);
+}
+
+// The guard restores what was saved when its scope ends, also over saves and layers left open
+// inside it and when an exception leaves the scope.
+TEST_F(CanvasTest, StateGuardRestoresAtTheEndOfItsScope) {
+    canvas.translate(1, 0);
+    {
+        CanvasStateGuard saved(canvas);
+        canvas.translate(10, 0);
+        canvas.save();
+        canvas.saveLayer(std::nullopt, LayerPaint{0.5f, std::nullopt});
+        EXPECT_EQ(canvas.saveCount(), 4);
+    }
+    EXPECT_EQ(canvas.saveCount(), 1);
+    EXPECT_EQ(canvas.totalMatrix(), Matrix::translate(1, 0));
+    try {
+        CanvasStateGuard saved(canvas);
+        canvas.clipRect({0, 0, 1, 1});
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    canvas.drawRect({0, 0, 20, 20}, Paint::fill(red));
+    EXPECT_EQ(at(15, 15), red);
 }
 
 TEST_F(CanvasTest, MatricesComposeLocalFirst) {

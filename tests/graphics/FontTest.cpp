@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <fstream>
 #include <iterator>
 
@@ -75,20 +77,84 @@ TEST(Font, AdvancesAndBoundsScaleWithTheSize) {
     const Font small(typeface, 10), large(typeface, 20);
     const TextMeasure a = small.measureText(u"Hello"), b = large.measureText(u"Hello");
     EXPECT_GT(a.advance, 15);
-    EXPECT_NEAR(b.advance, 2 * a.advance, 0.01);
+    // Each advance is rounded to a whole pixel, so the doubled size is about twice as wide.
+    EXPECT_NEAR(b.advance, 2 * a.advance, 5 * 1.0);
     EXPECT_LT(a.bounds.top, -6);  // cap height above the baseline
     EXPECT_NEAR(a.bounds.bottom, 0, 0.5);
     EXPECT_NEAR(b.bounds.height(), 2 * a.bounds.height(), 0.5);
+    // Measuring at pixel scale 2 is measuring the doubled size, in units of the small one.
+    EXPECT_FLOAT_EQ(small.measureText(u"Hello", 2).advance, b.advance / 2);
 
-    const auto glyphs = small.glyphs(u"Hello");
-    const auto xs = small.xPositions(glyphs);
-    const auto advances = small.advances(glyphs);
-    ASSERT_EQ(xs.size(), 5u);
-    EXPECT_EQ(xs[0], 0);
-    EXPECT_FLOAT_EQ(xs[4] + advances[4], a.advance);
+    const GlyphRun run = small.layout(u"Hello");
+    ASSERT_EQ(run.glyphs.size(), 5u);
+    EXPECT_EQ(run.glyphs[0].x, 0);
+    EXPECT_EQ(run.xAt(5), a.advance);
+    for (const auto& g : run.glyphs) EXPECT_EQ(g.x, std::floor(g.x));  // whole pixels
 
     EXPECT_EQ(small.measureText(u" ").bounds, Rect{});  // no ink
     EXPECT_GT(small.measureText(u" ").advance, 0);
+}
+
+TEST(Font, WholePixelAdvancesAtEveryScale) {
+    const Font font(roboto(), 12);
+    for (float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
+        const GlyphRun run = font.layout(u"illlliiiilll", scale);
+        for (const auto& g : run.glyphs) {
+            const float px = g.x * scale;
+            EXPECT_NEAR(px, std::round(px), 1e-3) << "scale " << scale;
+        }
+        // Equal letters take equal room.
+        const float l = run.glyphs[2].x - run.glyphs[1].x;
+        EXPECT_NEAR(run.glyphs[3].x - run.glyphs[2].x, l, 1e-4);
+        EXPECT_NEAR(run.glyphs[11].x - run.glyphs[10].x, l, 1e-4);
+    }
+}
+
+TEST(Font, FitCountKeepsWholeCharactersThatEndInside) {
+    const Font font(roboto(), 12);
+    const std::u16string text = u"ab\U0001F600cd";
+    const GlyphRun run = font.layout(text);
+    ASSERT_EQ(run.glyphs.size(), 5u);
+    EXPECT_EQ(run.glyphs[3].offset, 4u);  // the pair is one glyph
+    struct Case {
+        float width;
+        std::size_t units;
+    };
+    const float emojiEnd = run.xAt(4);
+    for (const Case& c : {Case{0, 0}, Case{run.xAt(1) - 0.5f, 0}, Case{run.xAt(1), 1},
+                          Case{emojiEnd - 0.5f, 2}, Case{emojiEnd, 4}, Case{run.advance, 6},
+                          Case{1e9f, 6}})
+        EXPECT_EQ(font.fitCount(text, c.width), c.units) << "width " << c.width;
+}
+
+TEST(Font, CharactersTheFaceLacksComeFromInstalledFallbacks) {
+    const Font font(roboto(), 12);
+    // CJK, an emoji outside the BMP, Thai, and a private-use character no font has.
+    const GlyphRun run = font.layout(u"a\u97F3\U0001F3B8\u0E01\U0010FFFD");
+    ASSERT_EQ(run.glyphs.size(), 5u);
+    EXPECT_EQ(run.faces[run.glyphs[0].face], run.faces[0]);
+    for (int i : {1, 2, 3}) {
+        const auto& g = run.glyphs[size_t(i)];
+        EXPECT_NE(g.face, 0) << i;
+        EXPECT_NE(g.id, 0) << i;
+        EXPECT_NE(run.faces[g.face]->familyName(), "Roboto") << i;
+    }
+    EXPECT_TRUE(run.faces[run.glyphs[2].face]->isColor());
+    EXPECT_FALSE(run.faces[run.glyphs[1].face]->isColor());
+    // What nothing covers is one missing-glyph box of the font's own face.
+    EXPECT_EQ(run.glyphs[4].face, 0);
+    EXPECT_EQ(run.glyphs[4].id, 0);
+    EXPECT_EQ(run.glyphs[4].offset, 5u);
+    // Fallback glyphs are measured like any other: whole pixels, ink inside the advance.
+    for (const auto& g : run.glyphs) EXPECT_EQ(g.x, std::floor(g.x));
+    EXPECT_GT(run.advance, 4 * 6);
+    EXPECT_LE(run.bounds.right, run.advance + 1);
+}
+
+TEST(Font, LineFeedsAndFormatCharactersTakeNoRoom) {
+    const Font font(roboto(), 12);
+    EXPECT_EQ(font.measureText(u"ab\n").advance, font.measureText(u"ab").advance);
+    EXPECT_EQ(font.layout(u"a\u200Db\uFE0F").glyphs.size(), 2u);
 }
 
 TEST(Font, ReportsVerticalMetrics) {

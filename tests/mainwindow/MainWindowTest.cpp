@@ -302,5 +302,32 @@ TEST_F(MainWindowTest, ChangeItemsAndDoubleClickAskForThePopups) {
                                                                    {2, ContentField::FileName}}));
 }
 
+TEST_F(MainWindowTest, DroppingAFolderOnTheContentAddsIt) {
+    content("drop/kit/kick.wav", wav());
+    content("drop/kit/snare.wav", wav());
+    const auto loose = content("drop/one.wav", wav());
+    const auto notes = content("drop/notes.txt", {'x'});
+    const float x = 500, y = 300;  // over the content area
+    EXPECT_EQ(main->dropHint()->visibility(), ui::Visibility::Visible);
+
+    // A drag of nothing the bank takes is refused and leaves the drop target hidden.
+    EXPECT_FALSE(window->dragEnter({notes}, x, y));
+    EXPECT_EQ(main->dropTarget()->visibility(), ui::Visibility::Collapsed);
+    window->dragLeave();
+
+    EXPECT_TRUE(window->dragEnter({filesFolder() / "drop" / "kit", loose}, x, y));
+    settle();
+    EXPECT_EQ(main->dropTarget()->visibility(), ui::Visibility::Visible);
+    EXPECT_TRUE(window->dragMove(x + 10, y + 10));
+    EXPECT_TRUE(window->drop(x + 10, y + 10));
+    settle();
+    EXPECT_NE(main->dropTarget()->visibility(), ui::Visibility::Visible);
+
+    ASSERT_EQ(model->items().size(), 3u);
+    EXPECT_EQ(model->items()[2]->srcPath(), loose);  // the paths in the order dropped
+    EXPECT_EQ(main->grid()->items().size(), 3u);
+    EXPECT_EQ(main->dropHint()->visibility(), ui::Visibility::Collapsed);
+}
+
 }  // namespace
 }  // namespace cw::mainwindow

@@ -40,6 +40,8 @@ bool initialiseToolkit() {
     // After initialisation, which would set the class from the program name capitalised; the
     // desktop file matches "cratewright".
     gdk_set_program_class("cratewright");
+    // The program draws itself dark; the menu bar and dialogs match it.
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
     return true;
 }
 
@@ -98,6 +100,8 @@ struct GtkUIWindow::Native {
     bool destroying = false;
     std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
     bool dragDataRequested = false;
+    int dragX = 0, dragY = 0;  // where the last drag motion was
+    bool dragInside = false;   // a drag is over the window (or dropped on it)
     bool dropPending = false;
     int dropX = 0, dropY = 0;
     guint dropTime = 0;
@@ -243,6 +247,16 @@ struct GtkUIWindow::Native {
         validate();
     }
 
+    // Touch screens and pens never lock the pointer; the host is told where input comes from.
+    void notePointerSource(GdkEvent* event) {
+        GdkDevice* device = gdk_event_get_source_device(event);
+        const GdkInputSource source = device ? gdk_device_get_source(device) : GDK_SOURCE_MOUSE;
+        const bool touchOrPen = source == GDK_SOURCE_TOUCHSCREEN || source == GDK_SOURCE_PEN ||
+                                source == GDK_SOURCE_ERASER;
+        host->setPointerSource(touchOrPen ? ui::MouseEvent::PointerSource::TouchOrPen
+                                          : ui::MouseEvent::PointerSource::Mouse);
+    }
+
     void pointerMoved(double x, double y, guint state) {
         modifiersFrom(state);
         const int f = factor();
@@ -253,6 +267,7 @@ struct GtkUIWindow::Native {
     void buttonPressed(GdkEventButton* event) {
         if (event->type == GDK_3BUTTON_PRESS) return;
         if (!gtk_widget_has_focus(area)) gtk_widget_grab_focus(area);
+        notePointerSource(reinterpret_cast<GdkEvent*>(event));
         modifiersFrom(event->state);
         const int f = factor();
         host->pointerMove(float(event->x * f), float(event->y * f));
@@ -296,13 +311,21 @@ struct GtkUIWindow::Native {
     // --- File drops. The drop data is fetched when the drag first moves over the window; once
     // it is there, the drag runs the toolkit's file-drag mode.
     void dragMotion(GdkDragContext* context, int x, int y, guint time) {
+        dragX = x, dragY = y;
+        dragInside = true;
         cancelPendingLeave();
         if (!dragPayload) {
+            if (gtk_drag_dest_find_target(area, context, nullptr) == GDK_NONE) {
+                gdk_drag_status(context, GdkDragAction(0), time);  // no file list offered
+                return;
+            }
             if (!dragDataRequested) {
                 dragDataRequested = true;
                 gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
             }
-            gdk_drag_status(context, GdkDragAction(0), time);
+            // Until the list arrives the drop is allowed: a drop that comes first waits for the
+            // list, and the drop targets decide then.
+            gdk_drag_status(context, GDK_ACTION_COPY, time);
             return;
         }
         gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
@@ -317,7 +340,8 @@ struct GtkUIWindow::Native {
         return dragPayload && dragPayload->accepted && dragPayload->overTarget;
     }
 
-    void dragDataReceived(GdkDragContext* context, int x, int y, GtkSelectionData* data, guint time) {
+    void dragDataReceived(GdkDragContext* context, GtkSelectionData* data, guint time) {
+        if (!dragInside && !dropPending) return;  // the drag left before its list arrived
         std::vector<std::filesystem::path> files;
         if (gchar** uris = gtk_selection_data_get_uris(data)) {
             for (gchar** uri = uris; *uri; ++uri) {
@@ -345,7 +369,8 @@ struct GtkUIWindow::Native {
             finishDrop(context, dropX, dropY, dropTime);
             return;
         }
-        gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
+        // The data arrives without a position; the drag is where the last motion put it.
+        gdk_drag_status(context, moveDrag(dragX, dragY) ? GDK_ACTION_COPY : GdkDragAction(0), time);
     }
 
     // GTK reports a leave before every drop, so the leave is acted on only when no drop follows
@@ -370,6 +395,7 @@ struct GtkUIWindow::Native {
 
     void endDrag(bool left) {
         dragDataRequested = false;
+        dragInside = false;
         if (!dragPayload) return;
         auto payload = dragPayload;
         payload->overTarget = false;
@@ -395,12 +421,10 @@ struct GtkUIWindow::Native {
     }
 
     void finishDrop(GdkDragContext* context, int x, int y, guint time) {
-        auto payload = dragPayload;
         const bool taken = moveDrag(x, y);
         host->buttonUp(ui::MouseEvent::Button::Left);
         endDrag(false);
         gtk_drag_finish(context, taken, FALSE, time);
-        (void)payload;
     }
 };
 
@@ -483,6 +507,7 @@ void connectWindowSignals(Native* n) {
                      n);
     g_signal_connect(n->area, "motion-notify-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer data) {
+                         nativeOf(data)->notePointerSource(reinterpret_cast<GdkEvent*>(e));
                          nativeOf(data)->pointerMoved(e->x, e->y, e->state);
                          return gboolean(TRUE);
                      }),
@@ -497,6 +522,15 @@ void connectWindowSignals(Native* n) {
                      G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer data) {
                          nativeOf(data)->buttonReleased(e);
                          return gboolean(TRUE);
+                     }),
+                     n);
+    // Another grab (a menu, a dialog) took the pointer: the component holding it loses it.
+    g_signal_connect(n->area, "grab-broken-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventGrabBroken*, gpointer data) {
+                         Native* self = nativeOf(data);
+                         if (self->host->captureOwner()) self->host->endCapture();
+                         self->validate();
+                         return gboolean(FALSE);
                      }),
                      n);
     g_signal_connect(n->area, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer data) {
@@ -532,9 +566,9 @@ void connectWindowSignals(Native* n) {
                      }),
                      n);
     g_signal_connect(n->area, "drag-data-received",
-                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, GtkSelectionData* d,
+                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint, gint, GtkSelectionData* d,
                                     guint, guint t, gpointer data) {
-                         nativeOf(data)->dragDataReceived(c, x, y, d, t);
+                         nativeOf(data)->dragDataReceived(c, d, t);
                      }),
                      n);
 }

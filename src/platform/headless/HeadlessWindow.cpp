@@ -67,6 +67,38 @@ bool HeadlessWindow::keyDown(int32_t keyCode) {
     return menu_ && ui::matchShortcut(*menu_, host_->modifiers(), keyCode);
 }
 
+bool HeadlessWindow::dragEnter(std::vector<std::filesystem::path> files, float x, float y) {
+    drag_ = std::make_shared<ui::FileDragDropMetaModePayload>();
+    drag_->files = std::move(files);
+    host_->beginFileDrag(drag_);
+    return dragMove(x, y);
+}
+
+bool HeadlessWindow::dragMove(float x, float y) {
+    if (!drag_) return false;
+    drag_->overTarget = false;
+    host_->pointerMove(x, y);
+    return drag_->accepted && drag_->overTarget;
+}
+
+void HeadlessWindow::dragLeave() {
+    if (!drag_) return;
+    drag_->overTarget = false;
+    host_->pointerLeave();
+    host_->endMetaMode();
+    drag_.reset();
+}
+
+bool HeadlessWindow::drop(float x, float y) {
+    if (!drag_) return false;
+    const bool taken = dragMove(x, y);
+    drag_->overTarget = false;
+    host_->buttonUp(ui::MouseEvent::Button::Left);
+    host_->endMetaMode();
+    drag_.reset();
+    return taken;
+}
+
 void HeadlessWindow::queueDialogAnswers(std::vector<std::filesystem::path> paths) {
     answers_.push_back(std::move(paths));
 }

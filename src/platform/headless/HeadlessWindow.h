@@ -9,6 +9,7 @@
 #include "base/Signal.h"
 #include "graphics/Region.h"
 #include "graphics/Surface.h"
+#include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIWindow.h"
 
@@ -53,6 +54,14 @@ public:
     // either took it.
     bool keyDown(int32_t keyCode);
 
+    // A file drag from another program, reported as a native drop target does (positions in
+    // device pixels): entering begins the host's file drag, each move answers whether a drop
+    // there would be taken, leaving ends the drag, a drop releases the button over the point.
+    bool dragEnter(std::vector<std::filesystem::path> files, float x, float y);
+    bool dragMove(float x, float y);
+    void dragLeave();
+    bool drop(float x, float y);
+
     // The answer of the next dialog: the chosen paths (one for the single-path dialogs), or
     // none for a cancelled dialog. A dialog asked for with an empty queue is cancelled.
     void queueDialogAnswers(std::vector<std::filesystem::path> paths);
@@ -93,6 +102,7 @@ private:
     std::vector<DialogRequest> dialogRequests_;
     std::vector<Message> messages_;
     std::u16string clipboard_;
+    std::shared_ptr<ui::FileDragDropMetaModePayload> drag_;
     bool open_ = true;
     base::ScopedConnection sizeConnection_;
     base::ScopedConnection repaintConnection_;

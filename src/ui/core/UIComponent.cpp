@@ -5,6 +5,7 @@
 
 #include "graphics/Canvas.h"
 #include "ui/core/UI.h"
+#include "ui/resources/TypefaceLookup.h"
 #include "ui/style/Styles.h"
 
 namespace cw::ui {
@@ -66,7 +67,9 @@ void UIComponent::insertChild(size_t index, const Ptr& child) {
     const size_t at = std::min(index, children_.size());
     children_.insert(children_.begin() + std::ptrdiff_t(at), child);
     markVisualBoundsDirty();
-    child->setParent(shared_from_this());
+    // A widget that adds children in its constructor is not owned yet: its children learn
+    // their parent when the widget itself is added somewhere.
+    if (Ptr self = weak_from_this().lock()) child->setParent(self);
     child->repaint();
     invalidate(keys::kLayout);
     onChildAdded.emit(*this, int(index), child);
@@ -125,6 +128,7 @@ float UIComponent::scale() const {
 void UIComponent::setParent(const Ptr& parent) {
     if (parent) {
         parent_ = parent;
+        adoptChildrenAddedBeforeOwnership();
         inheritStylesFromParent(*parent);
         setHost(parent->host());
         // Re-applying the size lets the constraints of the new context take effect.
@@ -135,6 +139,15 @@ void UIComponent::setParent(const Ptr& parent) {
     if (auto h = host()) announceDetaching(h);
     parent_.reset();
     setHost(nullptr);
+}
+
+void UIComponent::adoptChildrenAddedBeforeOwnership() {
+    Ptr self;
+    for (const auto& child : std::vector<Ptr>(children_)) {
+        if (!child->parent_.expired()) continue;
+        if (!self) self = shared_from_this();
+        child->setParent(self);
+    }
 }
 
 void UIComponent::inheritStylesFromParent(UIComponent& parent) {
@@ -566,8 +579,8 @@ void UIComponent::propertiesChanged(const Keys& keys) {
     for (PropertyKey textKey : {typeKey<TextWeight>(), typeKey<TextUnderline>(), typeKey<TextColor>(),
                                 typeKey<TextSize>(), typeKey<TextItalic>(), typeKey<TextTypeFace>()}) {
         if (containsKey(keys, textKey)) {
-            textPaintDirty = true;
-            fontDirty = true;
+            textPaintDirty_ = true;
+            fontDirty_ = true;
             break;
         }
     }
@@ -649,6 +662,56 @@ void UIComponent::paintCached(graphics::Canvas& canvas, float k) {
     canvas.scale(1 / k, 1 / k);
     canvas.drawSurface(*cacheSurface_, -float(l) - fx, -float(l) - fy);
     canvas.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+const graphics::Font& UIComponent::font() const {
+    if (fontDirty_) {
+        using styles::TextWeightValue;
+        const TextWeightValue weight = style<styles::TextWeight>();
+        const int fontWeight = weight == TextWeightValue::Light  ? 300
+                               : weight == TextWeightValue::Bold ? 700
+                                                                 : 400;
+        const auto slant = style<styles::TextItalic>() ? graphics::FontSlant::Italic
+                                                       : graphics::FontSlant::Upright;
+        font_ = graphics::Font(typeface(style<styles::TextTypeFace>(),
+                                        packFontStyle(fontWeight, 5, slant)),
+                               style<styles::TextSize>());
+        fontMetrics_ = font_.metrics();
+        fontDirty_ = false;
+    }
+    return font_;
+}
+
+const graphics::FontMetrics& UIComponent::fontMetrics() const {
+    font();
+    return fontMetrics_;
+}
+
+const graphics::Paint& UIComponent::textPaint() const {
+    if (textPaintDirty_) {
+        textPaint_ = graphics::Paint::fill(style<styles::TextColor>());
+        textPaintDirty_ = false;
+    }
+    return textPaint_;
+}
+
+graphics::GlyphRun UIComponent::layoutText(std::u16string_view text, bool embolden) const {
+    if (!embolden) return font().layout(text, scale());
+    graphics::Font bold = font();
+    bold.setEmbolden(true);
+    return bold.layout(text, scale());
+}
+
+graphics::TextMeasure UIComponent::measureText(std::u16string_view text, size_t count) const {
+    const graphics::GlyphRun run = layoutText(text.substr(0, count));
+    return {run.advance, run.bounds};
+}
+
+size_t UIComponent::fitCount(std::u16string_view text, size_t count, float maxWidth) const {
+    return layoutText(text.substr(0, count)).fitCount(maxWidth);
 }
 
 // ---------------------------------------------------------------------------------------------

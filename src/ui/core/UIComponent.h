@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -275,12 +276,23 @@ public:
     ComponentSignal onUpdate;
     ComponentSignal onStylesChanged;
 
-    // Text drawing state of the component, rebuilt from the text styles while the flags are set.
-    graphics::Paint textPaint;
-    bool textPaintDirty = true;
-    graphics::Font font;
-    graphics::FontMetrics fontMetrics;
-    bool fontDirty = true;
+    // --- Text ---
+    // The font of the text styles (typeface, weight, slant, size), rebuilt after they changed.
+    const graphics::Font& font() const;
+    const graphics::FontMetrics& fontMetrics() const;
+    // Anti-aliased fill in the text colour, rebuilt after it changed.
+    const graphics::Paint& textPaint() const;
+    bool fontDirty() const { return fontDirty_; }
+    bool textPaintDirty() const { return textPaintDirty_; }
+    // Advance and ink bounds of the first `count` UTF-16 units of the text in this component's
+    // font, measured as they are drawn at the host's scale (in component units).
+    graphics::TextMeasure measureText(std::u16string_view text,
+                                      size_t count = std::u16string_view::npos) const;
+    // How many of the first `count` UTF-16 units fit, whole characters, within maxWidth.
+    size_t fitCount(std::u16string_view text, size_t count, float maxWidth) const;
+    // The glyphs of the text in this component's font (optionally emboldened) at the host's
+    // scale: what measureText measures and what drawing the run shows.
+    graphics::GlyphRun layoutText(std::u16string_view text, bool embolden = false) const;
 
 protected:
     // The widget property convention: ends a style binding of the property, then stores a
@@ -311,6 +323,10 @@ protected:
     // For layouts: stores the content size without notifying anyone.
     void setContentSizeQuietly(graphics::Size size) { contentSize_ = size; }
 
+    // Keys of properties that subclasses react to in propertiesChanged.
+    PropertyKey horizontalAlignmentKey() const { return &horizontalAlignment_; }
+    PropertyKey maximumSizeKey() const { return &maximumSize_; }
+
     // For the root, which is created knowing its host.
     void setHostDirectly(const std::weak_ptr<UI>& host) { host_ = host; }
 
@@ -325,6 +341,7 @@ private:
     void applyStyleColor(graphics::Color& field, graphics::Color value);
     void styleChanged(PropertyKey tag);
     void setParent(const Ptr& parent);
+    void adoptChildrenAddedBeforeOwnership();
     void setHost(const std::shared_ptr<UI>& host);
     void inheritStylesFromParent(UIComponent& parent);
     void announceDetaching(const std::shared_ptr<UI>& host);
@@ -397,6 +414,12 @@ private:
     bool horizontalAlignmentExplicit_ = false;
     bool verticalAlignmentExplicit_ = false;
     bool updateRequested_ = false;
+    // Text drawing state, rebuilt from the text styles while the flags are set.
+    mutable graphics::Paint textPaint_;
+    mutable bool textPaintDirty_ = true;
+    mutable graphics::Font font_;
+    mutable graphics::FontMetrics fontMetrics_;
+    mutable bool fontDirty_ = true;
 };
 
 }  // namespace cw::ui

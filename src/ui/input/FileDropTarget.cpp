@@ -9,7 +9,9 @@
 #include "graphics/Canvas.h"
 #include "ui/core/MetaModePayload.h"
 #include "ui/core/UI.h"
+#include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/text/Label.h"
 
 namespace cw::ui {
 
@@ -53,6 +55,8 @@ std::u16string normalizedExtension(std::u16string extension) {
 std::shared_ptr<FileDropTarget> FileDropTarget::create() {
     std::shared_ptr<FileDropTarget> target(new FileDropTarget());
     target->addChild(target->hintRow_);
+    target->hintRow_->addChild(target->icon_);
+    target->hintRow_->addChild(target->hintLabel_);
     target->hover_.attach(target);
     return target;
 }
@@ -67,6 +71,10 @@ FileDropTarget::FileDropTarget() {
     hintRow_->setPadding(kHintPadding);
     hintRow_->setHorizontalAlignment(Alignment::Center);
     hintRow_->setVerticalAlignment(Alignment::Center);
+    icon_ = std::make_shared<VectorDrawing>();
+    icon_->setOverrideColorEnabled(true);
+    icon_->setOverrideColor(style<styles::TextColor>());
+    hintLabel_ = std::make_shared<Label>();
 
     onAttachedToHost.connect(
         [this](UIComponent&, const std::shared_ptr<UI>& host) { attachToHost(host); });
@@ -149,8 +157,15 @@ void FileDropTarget::hoverChanged() {
     requestUpdate();
 }
 
+void FileDropTarget::setHint(std::string_view iconName, std::u16string text) {
+    icon_->loadDrawing(iconName);
+    hintLabel_->setText(std::move(text));
+}
+
 void FileDropTarget::propertiesChanged(const Keys& keys) {
     UIComponent::propertiesChanged(keys);
+    if (std::find(keys.begin(), keys.end(), typeKey<styles::TextColor>()) != keys.end())
+        icon_->setOverrideColor(style<styles::TextColor>());
 }
 
 void FileDropTarget::paint(graphics::Canvas& canvas) {

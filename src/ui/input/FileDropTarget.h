@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Signal.h"
@@ -12,7 +13,9 @@
 
 namespace cw::ui {
 
+class Label;
 struct MetaModePayload;
+class VectorDrawing;
 
 // An area that takes dropped files. Collapsed until a file drag that it accepts begins; then it
 // shows a half-transparent veil with a hint row and a dashed border that runs while the pointer
@@ -44,8 +47,13 @@ public:
     // Whether a drag of these files is one this target takes.
     bool accepts(const std::vector<std::filesystem::path>& files) const;
 
-    // The centred row the owner fills with its hint.
+    // The centred hint: an icon and a text that the owner supplies; the icon takes the border's
+    // colour.
     const std::shared_ptr<UIComponent>& hintRow() const { return hintRow_; }
+    const std::shared_ptr<VectorDrawing>& icon() const { return icon_; }
+    const std::shared_ptr<Label>& hintLabel() const { return hintLabel_; }
+    // Loads the embedded icon drawing (e.g. "icons/download.vec") and sets the hint text.
+    void setHint(std::string_view iconName, std::u16string text);
     bool hovered() const { return hover_.hovered(); }
     float animationPhase() const { return animationPhase_; }
 
@@ -66,6 +74,8 @@ private:
     bool acceptsMultiple_ = false;
     HoverHandler hover_;
     std::shared_ptr<UIComponent> hintRow_;
+    std::shared_ptr<VectorDrawing> icon_;
+    std::shared_ptr<Label> hintLabel_;
     uint32_t lastUpdateTime_ = 0;
     float animationPhase_ = 0;
     base::ScopedConnection metaModeBeginConnection_;

@@ -30,8 +30,16 @@ VectorDrawing::~VectorDrawing() = default;
 
 void VectorDrawing::setDrawing(Drawing drawing) {
     drawing_ = std::move(drawing);
-    setFixedSize(drawing_.size.width, drawing_.size.height);
+    applyScaledSize();
     invalidate(&drawing_);
+}
+
+void VectorDrawing::setDrawScale(float s) {
+    if (setProperty(drawScale_, s)) applyScaledSize();
+}
+
+void VectorDrawing::applyScaledSize() {
+    setFixedSize(drawScale_ * drawing_.size.width, drawScale_ * drawing_.size.height);
 }
 
 void VectorDrawing::setDrawingBytes(std::span<const std::uint8_t> vecBytes) {
@@ -45,7 +53,7 @@ void VectorDrawing::loadDrawing(std::string_view name) {
 void VectorDrawing::propertiesChanged(const Keys& keys) {
     UIComponent::propertiesChanged(keys);
     if (contains(keys, &drawing_) || contains(keys, &drawScale_)) {
-        setFixedSize(drawScale_ * drawing_.size.width, drawScale_ * drawing_.size.height);
+        applyScaledSize();
         setExtraOutset(drawing_.extraOutset());
         invalidateCache();
     } else if (contains(keys, &antiAlias_)) {

@@ -44,11 +44,14 @@ public:
     bool overrideStrokeWidthEnabled() const { return overrideStrokeWidthEnabled_; }
     void setOverrideStrokeWidthEnabled(bool b) { setProperty(overrideStrokeWidthEnabled_, b); }
     float drawScale() const { return drawScale_; }
-    void setDrawScale(float s) { setProperty(drawScale_, s); }
+    // Takes effect on the size at once, so a parent never lays out around the old size.
+    void setDrawScale(float s);
     bool antiAlias() const { return antiAlias_; }
     void setAntiAlias(bool b) { setProperty(antiAlias_, b); }
 
 private:
+    void applyScaledSize();
+
     graphics::Color overrideColor_ = 0xFFFFFFFF;
     bool overrideColorEnabled_ = false;
     float overrideStrokeWidth_ = 1;

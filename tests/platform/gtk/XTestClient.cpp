@@ -4,8 +4,9 @@
 //       Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 //   cw-xtest drag-source <file>...
 //       Shows a small window titled "cw-drag-source" from which the files can be dragged as a
-//       text/uri-list, like a file manager's selection. Exits when a drag ends, or with code 2
-//       after 120 seconds without one.
+//       text/uri-list, like a file manager's selection. When a drag ends it prints "dropped"
+//       or "refused" (what the drop target answered) and exits; exits 2 after 120 seconds
+//       without a drag.
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -38,6 +39,7 @@ int closeWindow(const char* id) {
 }
 
 std::vector<std::string> uris;
+bool dragFailed = false;
 
 int dragSource(int count, char** files) {
     gtk_init(nullptr, nullptr);
@@ -64,8 +66,16 @@ int dragSource(int count, char** files) {
                          gtk_selection_data_set_uris(data, list.data());
                      }),
                      nullptr);
-    g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*) {
-                         std::printf("drag ended\n");
+    // A drag that no target took fails before it ends.
+    g_signal_connect(box, "drag-failed",
+                     G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkDragResult) {
+                         dragFailed = true;
+                         return gboolean(FALSE);
+                     }),
+                     nullptr);
+    g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context) {
+                         const bool dropped = !dragFailed && gdk_drag_drop_succeeded(context);
+                         std::printf("%s\n", dropped ? "dropped" : "refused");
                          std::fflush(stdout);
                          gtk_main_quit();
                      }),

@@ -65,3 +65,57 @@ wait_for_exit() {
     wait "$app_pid" || exit_code=$?
     app_pid=
 }
+
+# wait_for_window TITLE: prints the id of the visible window with this exact title.
+wait_for_window() {
+    local id
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) || return 1
+    [ -n "$id" ] && echo "$id"
+}
+
+# The rows of the File menu, top to bottom; separators are thin lines between them.
+file_menu_rows=("New" "Open..." "Save" "Save As..." "Generate Bank File..." "Exit")
+
+# open_menu_item WINDOW X ITEM: clicks the menu bar at X (logical pixels) and then the item. The
+# item's row is found from the open menu's height: rows of equal height and two thin separators.
+open_menu_item() {
+    local window=$1 x=$2 item=$3
+    xdotool mousemove --window "$window" "$x" 12 click 1
+    local popup=""
+    local deadline=$((SECONDS + 60))
+    while [ -z "$popup" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the menu did not open"
+        for w in $(xdotool search --onlyvisible --class cratewright 2>/dev/null); do
+            xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && popup=$w
+        done
+        sleep 0.1
+    done
+    local geometry
+    geometry=$(xwininfo -id "$popup")
+    local top=$(echo "$geometry" | sed -n 's/.*Absolute upper-left Y: *//p')
+    local left=$(echo "$geometry" | sed -n 's/.*Absolute upper-left X: *//p')
+    local height=$(echo "$geometry" | sed -n 's/.*Height: *//p')
+    local index=0
+    for row in "${file_menu_rows[@]}"; do
+        [ "$row" = "$item" ] && break
+        index=$((index + 1))
+    done
+    # 4 pixels of padding above and below, separators about 2% of the height each.
+    local rows=${#file_menu_rows[@]}
+    local separators_above=0
+    [ $index -ge 4 ] && separators_above=1
+    [ $index -ge 5 ] && separators_above=2
+    local row_height=$(( (height - 8 - 2 * height / 50) ))
+    local y=$(( top + 4 + separators_above * height / 50 + row_height * (2 * index + 1) / (2 * rows) ))
+    xdotool mousemove $((left + 40)) "$y" click 1
+}
+
+# answer_dialog WINDOW: presses Enter in the dialog until it closes.
+answer_dialog() {
+    local deadline=$((SECONDS + 60))
+    while xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; do
+        [ $SECONDS -lt $deadline ] || fail "the dialog did not take Enter"
+        xdotool key --window "$1" Return
+        wait_for 2 sh -c "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" || true
+    done
+}

@@ -45,12 +45,14 @@ TEST_F(ComponentStyleTest, RootCarriesTheStartupStyles) {
 }
 
 TEST_F(ComponentStyleTest, SetStyleReachesDescendantsInOneValidation) {
+    for (auto* p : {labels[0].get(), labels[1].get(), deep.get()}) EXPECT_EQ(p->font().size(), 12);
     panel->setStyle<TextSize>(14.0f);
     ui->validate();
     for (auto* p : {labels[0].get(), labels[1].get(), deep.get()}) {
         EXPECT_EQ(p->style<TextSize>(), 14.0f);
         EXPECT_TRUE(p->receivedKey(typeKey<TextSize>()));
-        EXPECT_TRUE(p->fontDirty);
+        EXPECT_TRUE(p->fontDirty());
+        EXPECT_EQ(p->font().size(), 14.0f);
     }
     // A local value wins and nothing is reported for it.
     EXPECT_EQ(labels[2]->style<TextSize>(), 20.0f);

@@ -95,3 +95,28 @@ TEST_F(TreeTest, WindowBoundsFollowPositionsAndTransforms) {
 
 }  // namespace
 }  // namespace cw::ui
+
+namespace cw::ui {
+namespace {
+
+// Builds its own child before anyone owns it.
+class Composite : public UIComponent {
+public:
+    Composite() : inner(std::make_shared<UIComponent>()) { addChild(inner); }
+    std::shared_ptr<UIComponent> inner;
+};
+
+TEST(ChildrenAddedInAConstructor, LearnTheirParentAndHostWhenTheOwnerIsAdded) {
+    auto ui = UI::create([] { return 0u; });
+    auto composite = std::make_shared<Composite>();
+    EXPECT_EQ(composite->children().size(), 1u);
+    ui->root()->addChild(composite);
+    EXPECT_EQ(composite->inner->parent(), composite);
+    EXPECT_EQ(composite->inner->host(), ui);
+    composite->removeFromParent();
+    EXPECT_EQ(composite->inner->parent(), composite);
+    EXPECT_EQ(composite->inner->host(), nullptr);
+}
+
+}  // namespace
+}  // namespace cw::ui

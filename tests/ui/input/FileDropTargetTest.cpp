@@ -6,8 +6,11 @@
 
 #include "InputFixture.h"
 #include "base/TemporaryFolder.h"
+#include "platform/PixelAssertions.h"
 #include "ui/input/FileDropTarget.h"
+#include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/text/Label.h"
 
 namespace cw::ui {
 namespace {
@@ -151,6 +154,66 @@ TEST_F(FileDropTargetTest, TheDashesRunOnTheHostClockOnlyWhileHovered) {
     advance(100);
     EXPECT_FLOAT_EQ(target->animationPhase(), 3.0f);
     drop(*payload, {5, 5});
+}
+
+// A list of file names with a drop target over it, hovered by a drag of one WAV file. The PNG
+// is left in the test's working folder for a look.
+TEST(FileDropTargetLook, VeilHintAndRunningBorderOverContent) {
+    InputFixture f;
+    f.root()->setFixedSize(320, 200);
+    f.root()->bindBackgroundColor<styles::WindowBackgroundColor>();
+    const char16_t* names[] = {u"Kick 01.wav",    u"Snare Tight.wav", u"Hat Open 3.flac",
+                               u"Pad Choir.aiff", u"Sub Drop.wav",    u"Loop 120 bpm.wav"};
+    float y = 14;
+    for (const char16_t* name : names) {
+        auto row = std::make_shared<Label>(name);
+        row->anchorLeftTop(24, y);
+        f.root()->addChild(row);
+        y += 28;
+    }
+    auto target = FileDropTarget::create();
+    target->setHint("icons/download.vec", u"Drop WAV files to add them");
+    target->setAcceptedExtensions({u"wav"});
+    target->fill(10);
+    f.root()->addChild(target);
+    f.settle();
+
+    auto payload = std::make_shared<DragPayload>();
+    payload->files = {"/music/Kick 02.WAV"};
+    f.ui->beginFileDrag(payload);
+    f.moveTo(160, 150);
+    f.advance(30);
+    f.advance(30);
+    ASSERT_TRUE(target->hovered());
+    EXPECT_FLOAT_EQ(target->animationPhase(), 0.6f);
+
+    const graphics::Color active = target->style<styles::ActiveColor>();
+    const graphics::Color background = f.root()->style<styles::WindowBackgroundColor>();
+    auto veiled = [](graphics::Color c) {
+        auto half = [&](int shift) {
+            return uint32_t(((c >> shift) & 0xFF) * 128 / 255.0 + 0.5) << shift;
+        };
+        return 0xFF000000 | half(16) | half(8) | half(0);
+    };
+    using platform::testing::near;
+    EXPECT_TRUE(near(f.window->pixelAt(5, 100), background));
+    EXPECT_TRUE(near(f.window->pixelAt(300, 100), veiled(background), 2));
+    EXPECT_TRUE(near(f.window->pixelAt(160, 12), active, 2));  // a dash of the top border
+    EXPECT_EQ(target->icon()->overrideColor(), active);
+    // Somewhere in the hint row the tinted icon shows.
+    const graphics::Rect hint = target->hintRow()->windowBounds();
+    int iconPixels = 0;
+    for (int x = int(hint.left); x < int(hint.right); ++x)
+        for (int yy = int(hint.top); yy < int(hint.bottom); ++yy)
+            iconPixels += near(f.window->pixelAt(x, yy), active, 8) ? 1 : 0;
+    EXPECT_GT(iconPixels, 20);
+    EXPECT_TRUE(f.window->writePng("file_drop_target.png"));
+
+    // Once the pointer leaves, the border and the icon fall back to the text colour.
+    f.moveTo(5, 5);
+    f.settle();
+    EXPECT_EQ(target->icon()->overrideColor(), target->style<styles::TextColor>());
+    f.ui->endMetaMode();
 }
 
 }  // namespace

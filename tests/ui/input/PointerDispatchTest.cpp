@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputFixture.h"
+#include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/style/Styles.h"
 
 namespace cw::ui {
@@ -251,6 +252,44 @@ TEST_F(PointerDispatchTest, ALockedPointerStaysWhereTheDragBeganAndReportsMoveme
     ui->beginCapture(knob, true);
     EXPECT_FALSE(ui->pointerLocked());
     ui->endCapture();
+}
+
+}  // namespace
+}  // namespace cw::ui
+
+namespace cw::ui {
+namespace {
+
+TEST(HostEntryPoints, EachReportIsBracketedAndWindowFocusIsPassedOn) {
+    testing::InputFixture f;
+    std::vector<std::string> log;
+    f.ui->onEventBegin.connect([&] { log.push_back("begin"); });
+    f.ui->onEventEnd.connect([&] { log.push_back("end"); });
+    f.ui->onWindowFocusGained.connect([&] { log.push_back("gained"); });
+    f.ui->onWindowFocusLost.connect([&] { log.push_back("lost"); });
+    const std::function<void(UI&)> reports[] = {
+        [](UI& ui) { ui.pointerMove(5, 5); },
+        [](UI& ui) { ui.buttonDown(MouseEvent::Button::Left); },
+        [](UI& ui) { ui.buttonUp(MouseEvent::Button::Left); },
+        [](UI& ui) { ui.doubleClick(MouseEvent::Button::Left); },
+        [](UI& ui) { ui.wheel(0, 1); },
+        [](UI& ui) { ui.pointerLeave(); },
+        [](UI& ui) { ui.keyDown(key::kEnter); },
+        [](UI& ui) { ui.keyUp(key::kEnter); },
+        [](UI& ui) { ui.character(u'a'); },
+        [](UI& ui) { ui.modifiersChanged(modifier::kAlt); },
+        [](UI& ui) { ui.beginFileDrag(std::make_shared<FileDragDropMetaModePayload>()); },
+        [](UI& ui) { ui.endMetaMode(); },
+    };
+    for (const auto& report : reports) {
+        log.clear();
+        report(*f.ui);
+        EXPECT_EQ(log, (std::vector<std::string>{"begin", "end"}));
+    }
+    log.clear();
+    f.ui->windowFocusLost();
+    f.ui->windowFocusGained();
+    EXPECT_EQ(log, (std::vector<std::string>{"lost", "gained"}));
 }
 
 }  // namespace

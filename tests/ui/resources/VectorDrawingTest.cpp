@@ -25,6 +25,7 @@ TEST(VectorDrawing, SizesItselfByTheDrawingAndScale) {
     EXPECT_EQ(icon->fixedSize(), (cw::graphics::Size{10, 6}));
     EXPECT_TRUE(icon->cachedRendering());
     icon->setDrawScale(2);
+    EXPECT_EQ(icon->fixedSize(), (cw::graphics::Size{20, 12}));  // before any validation
     icon->validate();
     EXPECT_EQ(icon->fixedSize(), (cw::graphics::Size{20, 12}));
     EXPECT_EQ(icon->size(), (cw::graphics::Size{20, 12}));
@@ -40,6 +41,10 @@ TEST(VectorDrawing, SizesItselfByTheDrawingAndScale) {
     empty->loadDrawing("icons/user.vec");
     EXPECT_FALSE(empty->drawing().isEmpty());
     EXPECT_EQ(empty->fixedSize(), empty->drawing().size);
+    // A drawing set under a draw scale takes the scaled size at once too.
+    empty->setDrawScale(0.5f);
+    empty->loadDrawing("icons/drag.vec");
+    EXPECT_EQ(empty->fixedSize(), empty->drawing().size * 0.5f);
 }
 
 TEST(VectorDrawing, SettersInvalidateOnlyOnChange) {

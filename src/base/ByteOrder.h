@@ -5,9 +5,10 @@
 #include <cstring>
 #include <type_traits>
 
-namespace cw::audio {
+namespace cw::base {
 
-// Loads and stores of fixed-size values in a given byte order, safe for unaligned bytes.
+// Loads and stores of fixed-size values in a given byte order, safe for unaligned bytes: how
+// the file formats (RIFF, AIFF, FLAC blocks, banks, presets) are read and written.
 
 template <typename T>
 T loadInOrder(const std::uint8_t* bytes, std::endian order) {
@@ -41,4 +42,4 @@ void storeLittleEndian(std::uint8_t* bytes, T value) {
     }
 }
 
-}  // namespace cw::audio
+}  // namespace cw::base

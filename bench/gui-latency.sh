@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Frame timing of the real program under Xvfb (not a test: figures to read, not to assert).
+#   bench/gui-latency.sh [build folder]
+# Prints start-up to first frame on a fresh machine (five runs), and key press to repainted frame
+# with a bank of 10,000 items restored from the state file.
+set -euo pipefail
+build=${1:-build}
+program=$(realpath "$build/bin/cratewright")
+latency=$(realpath "$build/bin/cw-frame-latency")
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$0" "$@"
+fi
+
+sandbox=$(mktemp -d /tmp/cw-bench-XXXXXX)
+trap 'rm -rf "$sandbox"' EXIT
+export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data"
+export XDG_STATE_HOME="$sandbox/state" XDG_CACHE_HOME="$sandbox/cache" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$sandbox/bin" "$sandbox/samples"
+cp "$program" "$sandbox/bin/cratewright"
+
+echo "== start-up, fresh machine"
+for run in 1 2 3 4 5; do
+    rm -f "$sandbox/bin/.cratewrightproject"
+    "$latency" startup "$sandbox/bin/cratewright"
+done
+
+echo "== 10,000 items"
+sox -n -r 44100 -b 16 -c 1 "$sandbox/samples/tone.wav" synth 0.1 sine 440
+{
+    printf '{\n    "projectPath": "",\n    "edited": "true",\n    "id": "",\n    "name": "Bench",\n'
+    printf '    "author": "",\n    "description": "",\n    "autoId": "true",\n    "backgroundPath": "",\n    "content": [\n'
+    for i in $(seq 1 10000); do
+        [ "$i" -gt 1 ] && printf ',\n'
+        printf '        {"srcPath": "%s", "category": "samples", "dstPath": "Kit %d/tone %05d.flac", "author": "", "description": "100 ms, 44.1 kHz, 16-bit, Mono"}' \
+            "$sandbox/samples/tone.wav" $((i % 40)) "$i"
+    done
+    printf '\n    ]\n}\n'
+} >"$sandbox/bin/.cratewrightproject"
+"$latency" startup "$sandbox/bin/cratewright"
+"$sandbox/bin/cratewright" >/dev/null 2>&1 &
+pid=$!
+window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | head -1)
+# A click on the first row selects it; Down and Up then move the selection.
+xdotool mousemove --window "$window" 300 60 click 1
+"$latency" keys "vQx Cratewright" Down Up 200
+kill "$pid"
+wait "$pid" || true

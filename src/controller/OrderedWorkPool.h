@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cw::controller {
+
+// One item's bytes as its producer made them, without a copy into a common type.
+using ItemBytes = std::variant<std::string, std::vector<std::uint8_t>>;
+
+inline std::span<const std::uint8_t> bytesOf(const ItemBytes& bytes) {
+    return std::visit(
+        [](const auto& held) {
+            return std::span(reinterpret_cast<const std::uint8_t*>(held.data()), held.size());
+        },
+        bytes);
+}
+
+// Thrown when the stop token given to OrderedWorkPool::run was triggered.
+class WorkCancelled : public std::runtime_error {
+public:
+    WorkCancelled() : std::runtime_error("Cancelled") {}
+};
+
+// Makes items 0 .. count-1 on a pool of worker threads and hands them to the caller's thread
+// strictly in index order. At most two items per worker are made but not yet handed over, so
+// the memory held does not grow with the number of items.
+class OrderedWorkPool {
+public:
+    // Runs on a worker; may throw.
+    using Produce = std::function<ItemBytes(std::size_t index)>;
+    // Runs on the thread that called run(), in index order; may throw.
+    using Consume = std::function<void(std::size_t index, ItemBytes&& bytes)>;
+
+    // `workers` threads; 0 takes one per core.
+    explicit OrderedWorkPool(unsigned workers);
+
+    unsigned workers() const { return workers_; }
+
+    // Returns when every item was consumed. When an item fails (in produce or consume), no item
+    // after it is consumed and the failure of the first failing item in index order is
+    // rethrown. When `stop` is requested, the workers finish the item each has in hand, take no
+    // more, and run throws WorkCancelled. Every worker has ended when run returns or throws.
+    void run(std::size_t count, const Produce& produce, const Consume& consume,
+             std::stop_token stop = {}) const;
+
+private:
+    unsigned workers_;
+};
+
+}  // namespace cw::controller

@@ -1,0 +1,91 @@
+#include "mainwindow/ChangePopupLayout.h"
+
+#include "ui/style/Styles.h"
+#include "ui/text/Label.h"
+#include "ui/widgets/ListContainer.h"
+#include "ui/widgets/ScrollableEditBox.h"
+#include "ui/widgets/TextButton.h"
+
+namespace cw::mainwindow::changepopup {
+
+using namespace cw::ui;
+
+void stylePopup(UIComponent& popup, float width, float height) {
+    popup.bindBackgroundColor<styles::MainBackgroundColor>();
+    popup.setHorizontalAlignment(Alignment::Center);
+    popup.setVerticalAlignment(Alignment::Center);
+    popup.setShadowSize(5);
+    popup.setFixedSize(width, height);
+}
+
+FieldBlock addFieldBlock(UIComponent& popup, float top, const std::u16string& text) {
+    auto block = std::make_shared<ListContainer>(1);
+    block->setVerticalAlignment(Alignment::Start);
+    block->setHorizontalAlignment(Alignment::Stretch);
+    block->setPadding(0, 8, 0, 8);
+    block->setMargins(top, 0, 0, 0);
+
+    auto label = std::make_shared<Label>(text);
+    label->setMarkupEnabled(false);
+    label->setHorizontalAlignment(Alignment::Stretch);
+    label->setVerticalAlignment(Alignment::Stretch);
+    label->setPadding(4, 0, 4, 8);
+    label->setMargins(0, 16, 0, 16);
+    label->setCornerRadius(0);
+    block->addChild(label);
+
+    auto box = ScrollableEditBox::create();
+    box->setHorizontalAlignment(Alignment::Stretch);
+    box->setVerticalAlignment(Alignment::Stretch);
+    box->bindBackgroundColor<styles::PanelBackgroundColor>();
+    box->setPadding(4, 0, 4, 8);
+    box->setMargins(0, 16, 0, 16);
+    box->setCornerRadius(3);
+    block->addChild(box);
+
+    popup.addChild(block);
+    return {block, label, box};
+}
+
+namespace {
+
+std::shared_ptr<TextButton> makeButton(const UIComponent& popup, const std::u16string& text) {
+    auto button = std::make_shared<TextButton>(text);
+    button->setCornerRadius(3);
+    button->setStyle<TextButton::BackgroundColor>(popup.style<styles::ActiveColor>());
+    button->setStyle<styles::TextColor>(popup.style<styles::ControlBackgroundColor>());
+    button->setStyle<styles::TextColorHover>(popup.style<styles::ControlBackgroundColor>());
+    button->setStyle<TextButton::HoveredBackgroundColor>(popup.style<styles::HandleColor>());
+    button->setStyle<TextButton::ClickedBackgroundColor>(popup.style<styles::HandleColor>());
+    return button;
+}
+
+}  // namespace
+
+ButtonRow addButtonRow(UIComponent& popup) {
+    auto row = std::make_shared<ListContainer>(0);
+    row->setHorizontalAlignment(Alignment::End);
+    row->setVerticalAlignment(Alignment::End);
+    row->setPadding(0, 24, 32, 0);
+
+    auto cancel = makeButton(popup, u"Cancel");
+    cancel->setFixedSize(65, 24);
+    cancel->setHorizontalAlignment(Alignment::Center);
+    cancel->setVerticalAlignment(Alignment::Stretch);
+    cancel->innerRow()->setHorizontalAlignment(Alignment::Center);
+    cancel->setPaddingLeft(12);
+    row->addChild(cancel);
+
+    auto ok = makeButton(popup, u"OK");
+    ok->setFixedWidth(65);
+    ok->setHorizontalAlignment(Alignment::Stretch);
+    ok->setVerticalAlignment(Alignment::Stretch);
+    ok->setPaddingLeft(24);
+    ok->setMargins(0, 0, 0, 16);
+    row->addChild(ok);
+
+    popup.addChild(row);
+    return {row, cancel, ok};
+}
+
+}  // namespace cw::mainwindow::changepopup

@@ -1,0 +1,511 @@
+#include "ui/widgets/EditBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/Canvas.h"
+#include "ui/core/Cursor.h"
+#include "ui/core/UI.h"
+#include "ui/core/UIWindow.h"
+#include "ui/input/KeyCodes.h"
+#include "ui/input/KeyCombination.h"
+#include "ui/style/Styles.h"
+#include "ui/text/Label.h"
+#include "ui/widgets/Scroller.h"
+
+namespace cw::ui {
+
+namespace {
+
+bool containsKey(const UIComponent::Keys& keys, PropertyKey key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool geometryPending(const UIComponent::Keys& keys) {
+    return containsKey(keys, keys::kLayout) || containsKey(keys, keys::kBounds);
+}
+
+}  // namespace
+
+std::shared_ptr<EditBox> EditBox::create() {
+    auto box = std::make_shared<EditBox>();
+    box->build();
+    return box;
+}
+
+EditBox::EditBox() : label_(std::make_shared<Label>()) {}
+
+EditBox::~EditBox() = default;
+
+void EditBox::build() {
+    setFocusable(true);
+    setClipsChildren(true);
+    setExtraOutset(1);
+    setStyle<styles::MouseCursor>(Cursor::get(Cursor::Shape::Text));
+
+    label_->fill(0);
+    label_->setAlignment(Label::TextAlignment::Start);
+    label_->setMarkupEnabled(false);
+    label_->setOverflow(Label::Overflow::None);
+    label_->setReceivesMouse(false);
+    addChild(label_);
+    setAlignmentOffset(label_->alignmentOffset().x, label_->alignmentOffset().y);
+    label_->onTextLaidOut.connect(
+        [this](Label& l) { setAlignmentOffset(l.alignmentOffset().x, l.alignmentOffset().y); },
+        weak_from_this());
+
+    lastTick_ = now();
+    blinkTime_ = 0;
+
+    auto self = weak_from_this();
+    keySignal(KeyEvent::KeyDown, kBubbling).connect([this](KeyEvent& e) { keyDown(e); }, self);
+    keySignal(KeyEvent::Character, kBubbling)
+        .connect([this](KeyEvent& e) { characterTyped(e); }, self);
+    focusSignal(FocusEvent::Gained, kBubbling)
+        .connect([this](FocusEvent& e) { focusGained(e); }, self);
+    focusSignal(FocusEvent::Lost, kBubbling).connect([this](FocusEvent& e) { focusLost(e); }, self);
+    pointerSignal(MouseEvent::DoubleClick, kBubbling)
+        .connect(
+            [this](MouseEvent& e) {
+                if (!editable_ || e.button != MouseEvent::Button::Left || !e.propagates) return;
+                state_.selectAll();
+                repaint();
+                e.handled = true;
+            },
+            self);
+    onAttachedToHost.connect(
+        [this](UIComponent&, const std::shared_ptr<UI>& host) { attachedToHost(host); }, self);
+    onDetachingFromHost.connect(
+        [this](UIComponent&, const std::shared_ptr<UI>&) { detachingFromHost(); }, self);
+
+    dragHandler_.attach(shared_from_this());
+    dragHandler_.onDragStart.connect(
+        [this](DragHandler&, MouseEvent& e) {
+            const int32_t index = indexAtPointer(e);
+            if (index >= 0) moveCaret(index, (e.modifiers & modifier::kShift) != 0);
+        },
+        self);
+    dragHandler_.onDrag.connect(
+        [this](DragHandler&, MouseEvent& e) {
+            const int32_t index = indexAtPointer(e);
+            if (index != state_.caret()) moveCaret(index, true);
+        },
+        self);
+
+    invalidate(sizeKey());
+    invalidate(editableKey());
+}
+
+// --- Properties
+
+void EditBox::setText(const std::u16string& text) {
+    if (!state_.setText(text)) return;
+    label_->setText(text);
+    textChanged();
+}
+
+void EditBox::setEditable(bool editable) {
+    if (editable_ == editable) return;
+    editable_ = editable;
+    invalidate(editableKey());
+}
+
+void EditBox::setMultiLine(bool multiLine) {
+    state_.setMultiLine(multiLine);
+}
+
+void EditBox::setMinLines(int32_t lines) {
+    if (minLines_ == lines) return;
+    minLines_ = lines;
+    invalidate(sizeKey());
+}
+
+void EditBox::setMinChars(int32_t chars) {
+    if (minChars_ == chars) return;
+    minChars_ = chars;
+    invalidate(sizeKey());
+}
+
+void EditBox::selectAll() {
+    state_.selectAll();
+    restartBlink();
+    repaint();
+    requestCaretIntoView();
+}
+
+void EditBox::setScroller(const std::shared_ptr<Scroller>& scroller) {
+    scroller_ = scroller;
+    scrollerResized_ = {};
+    if (!scroller) return;
+    scrollerResized_ = scroller->onResized.connect(
+        [this](UIComponent& c) {
+            static_cast<Scroller&>(c).scrollIntoView(0, true);
+            requestCaretIntoView();
+        },
+        weak_from_this());
+}
+
+void EditBox::propertiesChanged(const Keys& keys) {
+    UIComponent::propertiesChanged(keys);
+    if (containsKey(keys, editableKey())) applyEditable();
+    if (containsKey(keys, sizeKey()) || containsKey(keys, keys::kLayout) ||
+        containsKey(keys, typeKey<styles::TextSize>()) ||
+        containsKey(keys, typeKey<styles::TextTypeFace>()))
+        updateMinimumSize();
+    if (containsKey(keys, scrollerKey())) {
+        // The caret's place in the scroller is known only once the box, the scroller and its
+        // content have their new sizes.
+        const auto scroller = scroller_.lock();
+        if (geometryPending(keys) ||
+            (scroller && (geometryPending(scroller->invalidatedKeys()) ||
+                          geometryPending(scroller->content()->invalidatedKeys()))))
+            invalidate(scrollerKey());
+        else
+            bringCaretIntoView();
+    }
+}
+
+void EditBox::applyEditable() {
+    setReceivesMouse(editable_);
+    setFocusable(editable_);
+    if (editable_)
+        clearLayerPaint();
+    else
+        setLayerPaint(graphics::LayerPaint{1, style<styles::DisabledColorMatrix>()});
+    repaint();
+}
+
+void EditBox::updateMinimumSize() {
+    const float advance = lineAdvance();
+    const float m = measureText(u"M").advance;
+    float widest = 0;
+    const auto all = lines();
+    for (const Line& line : all)
+        widest = std::max(
+            widest,
+            measureText(std::u16string_view(text()).substr(line.start, line.length)).advance);
+    const float n = float(std::max<size_t>(size_t(std::max(minLines_, 0)), all.size()));
+    const float leading = all.empty() ? 0.0f : style<styles::TextLeading>();
+    // One more unit holds the caret line after the last character.
+    setMinimumSize(std::ceil(std::max(float(minChars_) * m, widest + kCaretWidth)),
+                   std::ceil(n * advance - leading));
+}
+
+// --- Lines and positions
+
+std::vector<EditBox::Line> EditBox::lines() const {
+    std::vector<Line> out;
+    const std::u16string& t = text();
+    int32_t start = 0;
+    for (int32_t i = 0; i < int32_t(t.size()); ++i) {
+        if (t[i] != u'\n') continue;
+        out.push_back({start, i - start});
+        start = i + 1;
+    }
+    out.push_back({start, int32_t(t.size()) - start});
+    return out;
+}
+
+size_t EditBox::lineOf(const std::vector<Line>& lines, int32_t index) const {
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (index <= lines[k].start + lines[k].length) return k;
+    return lines.size() - 1;
+}
+
+float EditBox::lineAdvance() const {
+    return style<styles::TextLineHeight>() + style<styles::TextLeading>();
+}
+
+float EditBox::advanceIn(const Line& line, int32_t index) const {
+    const int32_t count = std::clamp(index - line.start, 0, line.length);
+    if (count == 0) return 0;
+    return measureText(std::u16string_view(text()).substr(line.start, count)).advance;
+}
+
+graphics::Point EditBox::pointOf(int32_t index) const {
+    index = std::clamp(index, 0, state_.length());
+    const auto all = lines();
+    const size_t k = lineOf(all, index);
+    return {advanceIn(all[k], index), float(k) * lineAdvance()};
+}
+
+graphics::Point EditBox::caretPoint() const {
+    return pointOf(state_.caret());
+}
+
+int32_t EditBox::indexAt(graphics::Point p) const {
+    if (p.y < 0) return 0;
+    const auto all = lines();
+    const float advance = lineAdvance();
+    const size_t k = advance > 0 ? size_t(p.y / advance) : 0;
+    if (k >= all.size()) return state_.length();
+    const Line& line = all[k];
+    // The character boundary nearest to x, so a click lands the caret where it points.
+    const graphics::GlyphRun run =
+        layoutText(std::u16string_view(text()).substr(line.start, line.length));
+    int32_t best = line.length;
+    float bestDistance = std::abs(p.x - run.advance);
+    for (const auto& glyph : run.glyphs) {
+        const float distance = std::abs(p.x - glyph.x);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int32_t(glyph.offset);
+        }
+    }
+    return state_.snapToStop(line.start + best);
+}
+
+int32_t EditBox::indexAtPointer(const MouseEvent& event) const {
+    graphics::Point p = label_->toLocal(event.position);
+    p.x = std::clamp(p.x, 0.0f, label_->width());
+    p.y = std::clamp(p.y, 0.0f, label_->height());
+    return indexAt(p);
+}
+
+// --- Editing
+
+bool EditBox::moveCaret(int32_t position, bool extend) {
+    if (!state_.moveCaret(position, extend)) return false;
+    restartBlink();
+    repaint();
+    requestCaretIntoView();
+    return true;
+}
+
+void EditBox::insert(std::u16string_view s) {
+    if (state_.insert(s)) label_->setText(state_.text());
+    textChanged();
+}
+
+void EditBox::textChanged() {
+    invalidate(sizeKey());
+    repaint();
+    onTextChanged.emit(*this);
+    requestCaretIntoView();
+}
+
+void EditBox::restartBlink() {
+    lastTick_ = now();
+    blinkTime_ = 0;
+    if (focused_) requestUpdate();
+}
+
+void EditBox::requestCaretIntoView() {
+    invalidate(scrollerKey());
+}
+
+void EditBox::bringCaretIntoView() {
+    const auto scroller = scroller_.lock();
+    if (!scroller) return;
+    const graphics::Point p =
+        scroller->content()->toLocal(label_->toWindow(pointOf(state_.caret())));
+    if (scroller->vertical()) {
+        scroller->scrollIntoView(p.y + lineAdvance(), false);
+        scroller->scrollIntoView(p.y, false);
+    } else {
+        scroller->scrollIntoView(p.x - kCaretViewMargin, false);
+        scroller->scrollIntoView(p.x + kCaretViewMargin, false);
+    }
+}
+
+// --- Keys
+
+void EditBox::keyDown(KeyEvent& event) {
+    if (!editable_ || !event.propagates) return;
+    const bool shift = (event.modifiers & modifier::kShift) != 0;
+    const bool ctrl = (event.modifiers & modifier::kControl) != 0;
+    switch (event.keyCode) {
+        case key::kBackspace:
+            if (!state_.hasSelection()) moveCaret(state_.previousStop(state_.caret()), true);
+            insert(u"");
+            restartBlink();
+            break;
+        case key::kDelete:
+            if (!state_.hasSelection()) moveCaret(state_.nextStop(state_.caret()), true);
+            insert(u"");
+            restartBlink();
+            break;
+        case key::kEnter:
+            if (multiLine())
+                insert(u"\n");
+            else
+                onEnter.emit(*this);
+            restartBlink();
+            break;
+        case key::kEscape:
+            onEscape.emit(*this);
+            break;
+        case key::kTab:
+            onTab.emit(*this);
+            break;
+        case key::kHome: {
+            const auto all = lines();
+            moveCaret(all[lineOf(all, state_.caret())].start, shift);
+            break;
+        }
+        case key::kEnd: {
+            const auto all = lines();
+            const Line& line = all[lineOf(all, state_.caret())];
+            moveCaret(line.start + line.length, shift);
+            break;
+        }
+        case key::kLeft:
+        case key::kRight:
+            arrowKey(event.keyCode, shift, ctrl);
+            break;
+        case key::kUp:
+        case key::kDown: {
+            const graphics::Point p = pointOf(state_.caret());
+            const float dy = event.keyCode == key::kUp ? -lineAdvance() + 1 : lineAdvance() + 1;
+            moveCaret(indexAt({p.x, p.y + dy}), shift);
+            break;
+        }
+        default:
+            break;
+    }
+    if (event.modifiers == modifier::kControl) controlShortcut(event.keyCode);
+    event.handled = true;
+}
+
+void EditBox::arrowKey(int32_t key, bool shift, bool ctrl) {
+    const int direction = key == key::kLeft ? -1 : +1;
+    if (ctrl) {
+        moveCaret(state_.wordBoundary(state_.caret(), direction), shift);
+    } else if (!shift && state_.hasSelection()) {
+        moveCaret(direction < 0 ? state_.selectionStart() : state_.selectionEnd(), false);
+    } else {
+        moveCaret(
+            direction < 0 ? state_.previousStop(state_.caret()) : state_.nextStop(state_.caret()),
+            shift);
+    }
+}
+
+void EditBox::controlShortcut(int32_t key) {
+    const auto host = this->host();
+    const auto window = host ? host->window() : nullptr;
+    if (key == key::letter('V')) {
+        if (window) insert(window->clipboardText());
+        restartBlink();
+    } else if (key == key::letter('C')) {
+        if (window && state_.hasSelection()) window->setClipboardText(state_.selectedText());
+    } else if (key == key::letter('X')) {
+        if (window && state_.hasSelection() && window->setClipboardText(state_.selectedText())) {
+            insert(u"");
+            restartBlink();
+        }
+    } else if (key == key::letter('A')) {
+        state_.selectAll();
+        restartBlink();
+        repaint();
+    }
+}
+
+void EditBox::characterTyped(KeyEvent& event) {
+    if (!editable_ || !event.propagates) return;
+    event.handled = true;
+    const std::u16string typed = state_.takeCharacter(event.character);
+    if (typed.empty()) return;
+    insert(typed);
+    restartBlink();
+}
+
+// --- Focus and blinking
+
+void EditBox::focusGained(FocusEvent& event) {
+    if (event.target.get() != this) return;
+    focused_ = true;
+    restartBlink();
+    repaint();
+    requestUpdate();
+}
+
+void EditBox::focusLost(FocusEvent& event) {
+    if (event.target.get() != this) return;
+    focused_ = false;
+    state_.dropPendingSurrogate();
+    restartBlink();
+    repaint();
+    requestUpdate();
+}
+
+void EditBox::attachedToHost(const std::shared_ptr<UI>& host) {
+    auto self = weak_from_this();
+    windowFocusGained_ = host->onWindowFocusGained.connect(
+        [this] {
+            windowFocused_ = true;
+            restartBlink();
+            repaint();
+            requestUpdate();
+        },
+        self);
+    windowFocusLost_ = host->onWindowFocusLost.connect(
+        [this] {
+            windowFocused_ = false;
+            repaint();
+        },
+        self);
+    lastTick_ = now();
+}
+
+void EditBox::detachingFromHost() {
+    windowFocusGained_ = {};
+    windowFocusLost_ = {};
+}
+
+uint32_t EditBox::now() const {
+    const auto host = this->host();
+    return host ? host->now() : 0;
+}
+
+bool EditBox::caretVisible() const {
+    return focused_ && windowFocused_ && blinkTime_ % kBlinkPeriod < kBlinkPeriod / 2;
+}
+
+void EditBox::update() {
+    UIComponent::update();
+    const uint32_t t = now();
+    blinkTime_ += t - lastTick_;
+    lastTick_ = t;
+    const auto host = this->host();
+    if (!host || host->focused().get() != this) {
+        focused_ = false;
+        state_.collapseToEnd();
+        repaint();
+    } else if (windowFocused_) {
+        requestUpdate();
+    }
+    if (caretVisible() != caretShown_) repaint();
+}
+
+// --- Painting
+
+void EditBox::paint(graphics::Canvas& canvas) {
+    UIComponent::paint(canvas);
+    caretShown_ = caretVisible();
+    const float advance = lineAdvance();
+    const float lineHeight = style<styles::TextLineHeight>();
+    graphics::Color selection = style<styles::SelectionBackgroundColor>();
+    if (selection == 0) selection = (style<styles::TextColor>() & 0x00FFFFFF) | (48u << 24);
+    const graphics::Point origin = label_->position();
+    const auto all = lines();
+    for (size_t k = 0; k < all.size(); ++k) {
+        const Line& line = all[k];
+        const int32_t s = line.start;
+        const int32_t e = line.start + line.length;
+        const float y = origin.y + float(k) * advance;
+        if (state_.hasSelection() && e >= state_.selectionStart() && state_.selectionEnd() >= s) {
+            const float x1 = origin.x + advanceIn(line, std::max(s, state_.selectionStart()));
+            const float x2 = origin.x + advanceIn(line, std::min(state_.selectionEnd(), e));
+            canvas.drawRect({x1, y, x2, y + lineHeight}, graphics::Paint::fill(selection));
+        }
+        const int32_t c = state_.caret();
+        if (caretShown_ && s <= c && c <= e) {
+            const float x = std::floor(origin.x + advanceIn(line, c)) + 0.5f;
+            graphics::Paint paint = textPaint();
+            paint.antiAlias = false;
+            canvas.drawLine({x, y}, {x, y + lineHeight}, paint);
+        }
+    }
+}
+
+}  // namespace cw::ui

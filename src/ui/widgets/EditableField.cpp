@@ -1,0 +1,204 @@
+#include "ui/widgets/EditableField.h"
+
+#include <algorithm>
+
+#include "ui/core/Cursor.h"
+#include "ui/core/UI.h"
+#include "ui/input/KeyCodes.h"
+#include "ui/style/Styles.h"
+#include "ui/text/Label.h"
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/HoverFadeContainer.h"
+#include "ui/widgets/PopupHost.h"
+#include "ui/widgets/ScrollableEditBox.h"
+#include "ui/widgets/SnapinScroller.h"
+
+namespace cw::ui {
+
+namespace {
+
+bool containsKey(const UIComponent::Keys& keys, PropertyKey key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// The editor is shown and removed at once, closes on a press outside it and when the window
+// loses the focus.
+constexpr int32_t kEditorPopupFlags = PopupHost::CloseOnOutsidePress |
+                                      PopupHost::CloseOnWindowFocusLost | PopupHost::NoFadeIn |
+                                      PopupHost::NoFadeOut;
+
+}  // namespace
+
+std::shared_ptr<EditableField> EditableField::create() {
+    auto field = std::make_shared<EditableField>();
+    field->build();
+    return field;
+}
+
+EditableField::EditableField() = default;
+EditableField::~EditableField() = default;
+
+void EditableField::build() {
+    auto self = weak_from_this();
+    setStyle<styles::MouseCursor>(Cursor::get(Cursor::Shape::Text));
+
+    overlay_ = std::make_shared<UIComponent>();
+    overlay_->fill(0);
+    overlay_->setClipsChildren(true);
+    overlay_->setReceivesMouse(false);
+    overlay_->setChildrenReceiveMouse(false);
+    addChild(overlay_);
+    highlight_ = std::make_shared<HoverFadeContainer>();
+    highlight_->bindBackgroundColor<styles::ControlBackgroundColor>();
+    highlight_->bindBorderColor<styles::TextColor>();
+    highlight_->setHoverTarget(shared_from_this());
+    overlay_->addChild(highlight_);
+
+    label_ = std::make_shared<Label>();
+    label_->setOverflow(Label::Overflow::Elide);
+    label_->setAlignment(Label::TextAlignment::Fit);
+    label_->setHorizontalAlignment(Alignment::Start);
+    label_->setMargins(1, 3, 1, 3);
+    label_->onMoved.connect([this](UIComponent&) { reposition(); }, self);
+    label_->onResized.connect([this](UIComponent&) { reposition(); }, self);
+    addChild(label_);
+
+    editor_ = ScrollableEditBox::create();
+    editor_->setVisibility(Visibility::Collapsed);
+    editor_->bindBorderColor<styles::TextColor>();
+    editor_->setShadowSize(3);
+    editor_->setMinimumSize(20, 0);
+    const auto& scroller = editor_->scroller();
+    scroller->fill(1);
+    scroller->setSnapContent(false);
+    scroller->setFitWidth(true);
+    scroller->setFitHeight(false);
+    editBox_ = editor_->editBox();
+    editBox_->fill(0, 2, 0, 2);
+
+    editBox_->onTextChanged.connect([this](EditBox&) { refreshDisplay(); }, self);
+    editBox_->onEnter.connect([this](EditBox&) { commit(); }, self);
+    editBox_->onEscape.connect([this](EditBox&) { cancel(); }, self);
+    editBox_->focusSignal(FocusEvent::Gained, kBubbling)
+        .connect([this](FocusEvent&) { beginEditing(); }, self);
+    editBox_->focusSignal(FocusEvent::Lost, kBubbling)
+        .connect([this](FocusEvent&) { commit(); }, self);
+    clickHandler_.attach(shared_from_this());
+    clickHandler_.onClick.connect(
+        [this](UIComponent&, MouseEvent& e) {
+            if (e.propagates) e.handled = true;
+            beginEditing();
+        },
+        self);
+    // Up and Down would move the caret to an end of the single line; here they do nothing.
+    editBox_->keySignal(KeyEvent::KeyDown, kCapturing)
+        .connect(
+            [](KeyEvent& e) {
+                const bool upDown =
+                    e.modifiers == 0 && (e.keyCode == key::kUp || e.keyCode == key::kDown);
+                const bool ctrlSpace =
+                    e.modifiers == modifier::kControl && e.keyCode == key::kSpace;
+                if ((upDown || ctrlSpace) && e.propagates) e.handled = true;
+            },
+            self);
+    refreshDisplay();
+}
+
+void EditableField::propertiesChanged(const Keys& keys) {
+    UIComponent::propertiesChanged(keys);
+    if (containsKey(keys, horizontalAlignmentKey()) || containsKey(keys, maximumSizeKey()) ||
+        containsKey(keys, keys::kBounds)) {
+        const float w = availableWidth();
+        label_->setMaximumSize(w, kLargest);
+        editor_->scroller()->setMaximumSize(w, kLargest);
+    }
+}
+
+float EditableField::availableWidth() const {
+    return horizontalAlignment() == Alignment::Stretch ? width() : maximumSize().width;
+}
+
+void EditableField::setValue(const std::u16string& text) {
+    value_ = text;
+    editBox_->setText(text);
+}
+
+std::u16string EditableField::value() const {
+    return editBox_->text();
+}
+
+void EditableField::setPlaceholder(const std::u16string& text) {
+    if (placeholder_ == text) return;
+    placeholder_ = text;
+    refreshDisplay();
+}
+
+bool EditableField::editing() const {
+    return editor_->visibility() == Visibility::Visible;
+}
+
+void EditableField::refreshDisplay() {
+    const std::u16string& text = editBox_->text();
+    if (!text.empty()) {
+        label_->clearStyle<styles::TextItalic>();
+        label_->setText(text);
+    } else {
+        label_->setStyle<styles::TextItalic>(true);
+        label_->setText(placeholder_);
+    }
+}
+
+void EditableField::beginEditing() {
+    if (editing()) return;
+    const auto popup = showPopup(shared_from_this(), editor_, kEditorPopupFlags, 0);
+    if (!popup) return;
+    label_->setVisibility(Visibility::Hidden);
+    popupResized_ =
+        popup->onResized.connect([this](UIComponent&) { reposition(); }, weak_from_this());
+    editor_->setStyles(styles());
+    editor_->setVisibility(Visibility::Visible);
+    if (const auto host = this->host()) host->setFocus(editBox_);
+    editBox_->selectAll();
+    onEditingChanged.emit(*this);
+    reposition();
+}
+
+void EditableField::commit() {
+    if (!editing()) return;
+    const std::u16string text = editBox_->text();
+    if (text != value_) {
+        value_ = text;
+        onEditFinished.emit(*this, text);
+    }
+    endEditing();
+}
+
+void EditableField::cancel() {
+    editBox_->setText(value_);
+    endEditing();
+}
+
+void EditableField::endEditing() {
+    label_->setVisibility(Visibility::Visible);
+    editor_->setVisibility(Visibility::Collapsed);
+    popupResized_ = {};
+    editor_->removeFromParent();
+    if (const auto host = this->host(); host && host->focused() == editBox_)
+        host->setFocus(nullptr);
+    onEditingChanged.emit(*this);
+}
+
+void EditableField::reposition() {
+    highlight_->anchorLeftTop(label_->position());
+    highlight_->setFixedSize(label_->width(), label_->height());
+    const auto popupHost = editor_->parent();
+    if (!popupHost) return;
+    editor_->setVerticalAlignment(Alignment::Start);
+    editor_->anchorLeftTop(popupHost->toLocal(toWindow({padding().left, padding().top})));
+    const auto& scroller = editor_->scroller();
+    scroller->clearFixedWidth();
+    scroller->setMaximumSize(availableWidth(), kLargest);
+    editor_->setFixedHeight(height() - padding().top - padding().bottom);
+}
+
+}  // namespace cw::ui

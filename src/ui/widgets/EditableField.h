@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/Signal.h"
+#include "ui/core/UIComponent.h"
+#include "ui/input/ClickHandler.h"
+
+namespace cw::ui {
+
+class EditBox;
+class HoverFadeContainer;
+class Label;
+class ScrollableEditBox;
+
+// A value shown as a plain label (its placeholder in italics while the value is empty) that
+// turns into an editor when clicked: a ScrollableEditBox laid over the field in a popup. Enter
+// or the editor losing the focus commits the text, Escape restores the value.
+class EditableField : public UIComponent {
+public:
+    using EditFinishedSignal = base::Signal<EditableField&, const std::u16string&>;
+    using FieldSignal = base::Signal<EditableField&>;
+
+    static std::shared_ptr<EditableField> create();
+    EditableField();
+    ~EditableField() override;
+
+    void propertiesChanged(const Keys& keys) override;
+
+    // Sets the committed value and shows it; never emits onEditFinished.
+    void setValue(const std::u16string& text);
+    // The editor's text: the value, or what is being typed while editing.
+    std::u16string value() const;
+    const std::u16string& placeholder() const { return placeholder_; }
+    void setPlaceholder(const std::u16string& text);
+    bool editing() const;
+
+    const std::shared_ptr<Label>& displayLabel() const { return label_; }
+    const std::shared_ptr<ScrollableEditBox>& editor() const { return editor_; }
+    const std::shared_ptr<EditBox>& editBox() const { return editBox_; }
+    const std::shared_ptr<HoverFadeContainer>& hoverHighlight() const { return highlight_; }
+
+    // A changed text was committed (the field, the new text).
+    EditFinishedSignal onEditFinished;
+    // Editing began or ended.
+    FieldSignal onEditingChanged;
+
+private:
+    void build();
+    void beginEditing();
+    void commit();
+    void cancel();
+    void endEditing();
+    void refreshDisplay();
+    void reposition();
+    float availableWidth() const;
+
+    std::u16string placeholder_;
+    ClickHandler clickHandler_;
+    std::shared_ptr<Label> label_;
+    std::shared_ptr<ScrollableEditBox> editor_;
+    std::shared_ptr<EditBox> editBox_;
+    std::shared_ptr<UIComponent> overlay_;
+    std::shared_ptr<HoverFadeContainer> highlight_;
+    std::u16string value_;
+    base::ScopedConnection popupResized_;
+};
+
+}  // namespace cw::ui
