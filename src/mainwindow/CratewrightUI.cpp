@@ -67,17 +67,18 @@ void CratewrightUI::buildTree() {
     contentArea_->fill();
     mainRow_->addChild(contentArea_);
 
-    // The scrolling area; its content is the list, moved by its top margin when scrolled.
-    scrollArea_ = std::make_shared<ui::UIComponent>();
-    scrollArea_->fill();
-    scrollArea_->setClipsChildren(true);
-    contentArea_->addChild(scrollArea_);
+    // The scrolling area: its scrollbar always shows over the right edge of the content.
+    scroller_ = ui::SnapinScroller::create(ui::Scroller::Vertical);
+    scroller_->setScrollbarMode(ui::SnapinScroller::AlwaysVisible);
+    scroller_->setHorizontalAlignment(ui::Alignment::Stretch);
+    scroller_->setVerticalAlignment(ui::Alignment::Stretch);
+    scroller_->content()->setHorizontalAlignment(ui::Alignment::Stretch);
+    contentArea_->addChild(scroller_);
 
     scrolledList_ = std::make_shared<GridRowsBox>();
-    scrolledList_->anchorLeftRight(0, 0);
-    scrolledList_->anchorTop(0);
+    scrolledList_->setHorizontalAlignment(ui::Alignment::Stretch);
     scrolledList_->bindBackgroundColor<ui::styles::ControlBackgroundColor>();
-    scrollArea_->addChild(scrolledList_);
+    scroller_->content()->addChild(scrolledList_);
 
     metaDataPanel_ = MetaDataPanel::create();
     metaDataPanel_->setHorizontalAlignment(ui::Alignment::Stretch);

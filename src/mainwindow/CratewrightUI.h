@@ -14,6 +14,7 @@
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
 #include "ui/input/FileDropTarget.h"
+#include "ui/widgets/SnapinScroller.h"
 #include "ui/widgets/OsMenu.h"
 
 namespace cw::ui {
@@ -50,6 +51,7 @@ public:
     const std::shared_ptr<ui::FileDropTarget>& dropTarget() const { return dropTarget_; }
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
+    const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
 
     // Emitted when a change popup opens: the items of the one-field popup (the selection in
     // display order) with the field, and the item of the all-fields popup (a double click).
@@ -82,7 +84,7 @@ private:
     std::shared_ptr<controller::CratewrightController> controller_;
     std::shared_ptr<ui::UIComponent> mainRow_;
     std::shared_ptr<ui::UIComponent> contentArea_;
-    std::shared_ptr<ui::UIComponent> scrollArea_;
+    std::shared_ptr<ui::SnapinScroller> scroller_;
     std::shared_ptr<GridRowsBox> scrolledList_;
     std::shared_ptr<MetaDataPanel> metaDataPanel_;
     std::shared_ptr<ContentItemGridView> grid_;

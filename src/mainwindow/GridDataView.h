@@ -21,6 +21,7 @@
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/widgets/Scroller.h"
 
 namespace cw::mainwindow {
 
@@ -529,10 +530,23 @@ private:
         e.handled = e.propagates;
         if (!next) return;
         anchor_ = next;
+        scrollRowIntoView(next);
         if (e.modifiers & ui::modifier::kShift)
             setSelected(next, true);
         else if (!(e.modifiers & ui::modifier::kControl))
             selectOnly(next);
+    }
+
+    // Keeps the row of a key-moved anchor visible in the scroller around the grid.
+    void scrollRowIntoView(const ItemPtr& item) {
+        auto row = rowOf(item);
+        if (!row) return;
+        for (auto c = parent(); c; c = c->parent()) {
+            if (auto* scroller = dynamic_cast<ui::Scroller*>(c.get())) {
+                scroller->scrollIntoView(*row, false);
+                return;
+            }
+        }
     }
 
     GridCellMaker cells_;

@@ -329,5 +329,30 @@ TEST_F(MainWindowTest, DroppingAFolderOnTheContentAddsIt) {
     EXPECT_EQ(main->dropHint()->visibility(), ui::Visibility::Collapsed);
 }
 
+TEST_F(MainWindowTest, ContentScrollsAndArrowKeysKeepTheAnchorInView) {
+    for (int n = 0; n < 60; ++n) content("many/s" + std::to_string(100 + n) + ".wav", wav());
+    controller->addPath(filesFolder() / "many");
+    settle();
+    const auto& scroller = main->scroller();
+    EXPECT_GT(scroller->contentLength(), scroller->viewportLength());
+    EXPECT_EQ(scroller->scrollbar()->visibility(), ui::Visibility::Visible);
+
+    // The wheel over the content scrolls it.
+    pointAt(*main->contentArea());
+    host->wheel(0, -3);
+    for (int tick = 0; tick < 5; ++tick) settle();
+    EXPECT_LT(scroller->position(), 0);
+
+    scroller->scrollTo(0, false);
+    settle();
+    const auto rows = main->grid()->items();
+    clickRow(rows[0]);
+    for (size_t n = 1; n < rows.size(); ++n) shortcut(0, ui::key::kDown);
+    EXPECT_EQ(main->grid()->selectedItems(), std::vector{rows.back()});
+    const auto last = main->grid()->rowOf(rows.back())->windowBounds();
+    EXPECT_LE(last.bottom, main->contentArea()->windowBounds().bottom + 0.5f);
+    EXPECT_GE(last.top, 0);
+}
+
 }  // namespace
 }  // namespace cw::mainwindow

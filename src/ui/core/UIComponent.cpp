@@ -480,6 +480,13 @@ void UIComponent::applyStyleColor(graphics::Color& field, graphics::Color value)
 
 void UIComponent::invalidate(PropertyKey key) {
     if (!containsKey(invalidated_, key)) invalidated_.push_back(key);
+    // Always up to the root: a component can be pending below an ancestor that was already
+    // validated in the running pass, or be moved under a new parent while pending.
+    for (UIComponent* c = this; c;) {
+        c->validationPending_ = true;
+        Ptr up = c->parent_.lock();
+        c = up.get();
+    }
     if (auto h = host()) h->requestValidation();
 }
 

@@ -220,6 +220,10 @@ public:
     // --- Invalidation and painting ---
     void invalidate(PropertyKey key);
     const Keys& invalidatedKeys() const { return invalidated_; }
+    // Whether this component or one below it has invalidated keys; validation passes skip
+    // subtrees without any. Invalidating a key marks the component and all its ancestors.
+    bool validationPending() const { return validationPending_; }
+    void clearValidationPending() { validationPending_ = false; }
     // Adds the painted area to the host's dirty region (only when visible unless forced).
     void repaint(bool force = false);
     void invalidateCache();
@@ -414,6 +418,7 @@ private:
     bool horizontalAlignmentExplicit_ = false;
     bool verticalAlignmentExplicit_ = false;
     bool updateRequested_ = false;
+    bool validationPending_ = true;
     // Text drawing state, rebuilt from the text styles while the flags are set.
     mutable graphics::Paint textPaint_;
     mutable bool textPaintDirty_ = true;

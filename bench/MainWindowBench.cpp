@@ -1,0 +1,211 @@
+// The main window with 10,000 items (bench_mainwindow): adding them and the first paint,
+// sorting by each column, one item's change, a hover change, Select all, deleting half, and
+// the resident memory after scrolling from the first row to the last at scale 2.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "base/TemporaryFolder.h"
+#include "controller/CratewrightController.h"
+#include "mainwindow/MainWindowBuilder.h"
+#include "model/CratewrightModel.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "ui/core/UI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kItems = 10000;
+
+// A WAV file of a few bytes: a header and four silent frames.
+std::string tinyWav() {
+    std::string wav = "RIFF";
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav += char((v >> (8 * i)) & 0xFF);
+    };
+    put(36 + 8, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+    wav += "data";
+    put(8, 4);
+    wav.append(8, '\0');
+    return wav;
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The files, made once: 100 folders of 100 WAV files.
+struct Files {
+    Files() {
+        fs::create_directories(data());
+        std::ofstream(data() / "index.json")
+            << R"({"plugins": [{"id": "g", "fileName": "G", "displayName": "Glintfield",)"
+            << R"( "presetExtension": "glintfield"}]})";
+        const std::string wav = tinyWav();
+        for (int i = 0; i < kItems; ++i) {
+            const fs::path folder = samples() / ("Folder " + std::to_string(i / 100));
+            if (i % 100 == 0) fs::create_directories(folder);
+            std::ofstream(folder / ("sample " + std::to_string(i) + ".wav"), std::ios::binary) << wav;
+        }
+    }
+    fs::path data() const { return root.path() / "data"; }
+    fs::path samples() const { return root.path() / "samples"; }
+    cw::testing::TemporaryFolder root;
+};
+
+const Files& files() {
+    static Files made;
+    return made;
+}
+
+// A main window in a headless window, with the items added through the controller.
+struct Window {
+    explicit Window(bool add = true) {
+        host = cw::ui::UI::create([this] { return now; });
+        window = cw::platform::HeadlessWindow::create(host);
+        main = cw::mainwindow::buildMainWindow(host, window, model, controller);
+        paint();
+        if (add) {
+            controller->addPath(files().samples());
+            paint();
+        }
+    }
+    void paint() {
+        now += 20;
+        window->repaint();
+    }
+
+    uint32_t now = 1000;
+    std::shared_ptr<cw::model::CratewrightModel> model = cw::model::CratewrightModel::create();
+    std::shared_ptr<cw::controller::CratewrightController> controller =
+        std::make_shared<cw::controller::CratewrightController>(files().data(), model, files().data());
+    std::shared_ptr<cw::ui::UI> host;
+    std::shared_ptr<cw::platform::HeadlessWindow> window;
+    std::shared_ptr<cw::mainwindow::CratewrightUI> main;
+};
+
+void AddItemsAndFirstPaint(benchmark::State& state) {
+    files();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w(false);
+        state.ResumeTiming();
+        w.controller->addPath(files().samples());
+        w.paint();
+        state.PauseTiming();
+        state.counters["items"] = double(w.main->grid()->items().size());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AddItemsAndFirstPaint)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Validation and painting after the items are already in the model.
+void FirstPaintOnly(benchmark::State& state) {
+    files();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w(false);
+        w.controller->addPath(files().samples());
+        state.ResumeTiming();
+        w.paint();
+    }
+}
+BENCHMARK(FirstPaintOnly)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void SortByColumn(benchmark::State& state) {
+    static Window w;
+    const int column = int(state.range(0));
+    bool descending = false;
+    for (auto _ : state) {
+        w.main->grid()->setSort(column, descending);
+        descending = !descending;
+        w.paint();
+    }
+}
+BENCHMARK(SortByColumn)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void ChangeOneAuthor(benchmark::State& state) {
+    static Window w;
+    const auto item = w.model->items()[kItems / 2];
+    int n = 0;
+    for (auto _ : state) {
+        item->author().setValue(u"Author " + std::u16string(1, char16_t(u'A' + n++ % 26)));
+        w.model->itemChanged(item);
+        w.paint();
+    }
+}
+BENCHMARK(ChangeOneAuthor)->Unit(benchmark::kMillisecond);
+
+void HoverChange(benchmark::State& state) {
+    static Window w;
+    int n = 0;
+    for (auto _ : state) {
+        w.host->pointerMove(300, float(100 + 20 * (n++ % 20)));
+        w.paint();
+    }
+}
+BENCHMARK(HoverChange)->Unit(benchmark::kMillisecond);
+
+void SelectAll(benchmark::State& state) {
+    static Window w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.main->grid()->clearSelection();
+        w.paint();
+        state.ResumeTiming();
+        w.main->grid()->selectAll();
+        w.paint();
+    }
+}
+BENCHMARK(SelectAll)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void DeleteHalf(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w;
+        const auto& items = w.main->grid()->items();
+        for (size_t i = 0; i < items.size(); i += 2) w.main->grid()->setSelected(items[i], true);
+        w.paint();
+        const auto deleteItem = w.window->menu()->children()[1]->children()[8];
+        state.ResumeTiming();
+        deleteItem->select();
+        w.paint();
+        state.PauseTiming();
+        state.counters["left"] = double(w.model->items().size());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DeleteHalf)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Resident memory after the first paint at scale 2 and after scrolling through every row.
+void ScrollThroughAtScale2(benchmark::State& state) {
+    for (auto _ : state) {
+        Window w;
+        w.host->setUiScale(2);
+        w.paint();
+        const double afterFirstPaint = residentMegabytes();
+        const auto& scroller = w.main->scroller();
+        const float step = scroller->viewportLength();
+        for (float y = 0; y > -(scroller->contentLength() - step); y -= step) {
+            scroller->scrollTo(y, false);
+            w.paint();
+        }
+        scroller->scrollTo(-scroller->contentLength(), false);
+        w.paint();
+        state.counters["rss_first_paint_MB"] = afterFirstPaint;
+        state.counters["rss_after_scroll_MB"] = residentMegabytes();
+    }
+}
+BENCHMARK(ScrollThroughAtScale2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
