@@ -1,12 +1,18 @@
 #include "cli/PackCommand.h"
 
+#include <unistd.h>
+
+#include <iostream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
 #include "base/TextConversion.h"
 #include "cli/ContentPaths.h"
+#include "cli/InterruptWatch.h"
+#include "cli/PackProgressBar.h"
 #include "cli/ProgramController.h"
+#include "controller/BankGenerationCancelled.h"
 #include "controller/CratewrightController.h"
 
 namespace cw::cli {
@@ -18,6 +24,8 @@ namespace {
 struct PackOptions {
     std::map<std::string, std::string> values;
     std::vector<std::string> paths;
+    unsigned jobs = 0;  // 0: one per core
+    bool quiet = false;
 
     std::optional<std::string> value(const std::string& option) const {
         const auto found = values.find(option);
@@ -26,21 +34,34 @@ struct PackOptions {
     }
 };
 
-constexpr std::string_view kValueOptions[] = {"-o",     "--output", "--project",
-                                              "--name", "--author", "--description",
-                                              "--image", "--save-project"};
+constexpr std::string_view kValueOptions[] = {"-o",      "--output",       "--project",
+                                              "--name",  "--author",       "--description",
+                                              "--image", "--save-project", "--jobs"};
+
+// The exit status of a program ended by Ctrl+C, as shells report it.
+constexpr int kInterrupted = 128 + 2;
 
 // Reads the options and operands; the problem text on failure.
 std::optional<std::string> parse(const Command::Arguments& split, PackOptions& options) {
     if (!split.problem.empty()) return split.problem;
-    if (!split.options.empty()) {
-        const std::string& option = split.options.front();
+    for (const std::string& option : split.options) {
+        if (option == "-q" || option == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
         return "unknown option '" + option.substr(0, option.find('=')) + "'";
     }
     // A later value replaces an earlier one; --output is -o.
     for (const auto& [option, value] : split.values)
         options.values[option == "--output" ? "-o" : option] = value;
     options.paths = split.operands;
+    if (const auto jobs = options.value("--jobs")) {
+        const std::string& text = *jobs;
+        if (text.empty() || text.size() > 4 ||
+            text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) == 0)
+            return "--jobs expects a number of worker threads from 1 to 9999";
+        options.jobs = unsigned(std::stoi(text));
+    }
     if (!split.help && !options.value("-o")) return "expected -o OUT.bank";
     return std::nullopt;
 }
@@ -57,6 +78,8 @@ void runStep(const char* caption, Step step) {
         step();
     } catch (const StepFailure&) {
         throw;
+    } catch (const controller::BankGenerationCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         throw StepFailure(caption, error.what());
     }
@@ -70,7 +93,12 @@ void checkExists(const fs::path& path, const std::string& argument) {
     if (!contentExists(path)) throw std::runtime_error("No such file or folder: " + argument);
 }
 
-size_t pack(const PackOptions& options, std::ostream& err) {
+// A progress bar only where a person watches: standard error on a terminal.
+bool showsProgress(const PackOptions& options, const std::ostream& err) {
+    return !options.quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+}
+
+size_t pack(const PackOptions& options, std::ostream& err, std::stop_token stop) {
     const auto programController = makeProgramController();
     controller::CratewrightController& controller = *programController;
     model::CratewrightModel& model = controller.model();
@@ -102,7 +130,24 @@ size_t pack(const PackOptions& options, std::ostream& err) {
     if (const auto project = options.value("--save-project")) {
         runStep("Error when saving bank project", [&] { controller.saveProject(*project); });
     }
-    runStep("Error when creating bank", [&] { controller.generateBank(*options.value("-o")); });
+    controller::BankGenerationOptions generation;
+    generation.workers = options.jobs;
+    generation.stop = stop;
+    std::optional<PackProgressBar> bar;
+    if (showsProgress(options, err)) {
+        bar.emplace(err);
+        generation.progress = [&](const controller::BankProgress& progress) {
+            bar->show(progress);
+        };
+    }
+    try {
+        runStep("Error when creating bank",
+                [&] { controller.generateBank(*options.value("-o"), generation); });
+    } catch (...) {
+        if (bar) bar->clear();
+        throw;
+    }
+    if (bar) bar->clear();
     return model.items().size();
 }
 
@@ -131,10 +176,13 @@ std::string PackCommand::help() const {
            "  --description TEXT      the bank's description\n"
            "  --image FILE            the bank's header image\n"
            "  --save-project FILE     save the project (after adding) to FILE\n"
+           "  --jobs N                read and encode on N threads (default: one per core)\n"
+           "  -q, --quiet             no progress bar (it shows only on a terminal)\n"
            "  -h, --help              show this help\n"
            "\n"
            "Exit status: 0 when the bank was written, 1 on failure (the message says what\n"
-           "failed; no bank is left half-written), 2 for a wrong command line.\n";
+           "failed; no bank is left half-written), 2 for a wrong command line, 130 when\n"
+           "interrupted with Ctrl+C (an existing bank is left as it was).\n";
 }
 
 int PackCommand::run(std::span<const std::string> arguments, std::ostream& out,
@@ -146,10 +194,15 @@ int PackCommand::run(std::span<const std::string> arguments, std::ostream& out,
         out << this->help();
         return kSuccess;
     }
+    // Before any other thread starts, so that every thread leaves Ctrl+C to the watch.
+    const InterruptWatch interrupt;
     try {
-        const size_t items = pack(options, err);
+        const size_t items = pack(options, err, interrupt.token());
         out << *options.value("-o") << ": " << items << (items == 1 ? " item" : " items") << "\n";
         return kSuccess;
+    } catch (const controller::BankGenerationCancelled&) {
+        err << "cratewright-cli pack: interrupted; no bank was written\n";
+        return kInterrupted;
     } catch (const std::exception& error) {
         err << "cratewright-cli pack: " << error.what() << "\n";
         return kFailure;

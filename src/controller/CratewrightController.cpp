@@ -87,8 +87,10 @@ CratewrightController::CratewrightController(fs::path exeFolder,
 CratewrightController::Classification CratewrightController::classify(const fs::path& path) const {
     Classification result;
     std::u16string extension = base::toLowerCase(base::extensionOf(text(path.filename())));
-    if (extension.size() > 1) extension.erase(0, 1);
-    else extension.clear();
+    if (extension.size() > 1)
+        extension.erase(0, 1);
+    else
+        extension.clear();
     if (extension.empty()) {
         result.whyNot = "no file extension";
         return result;
@@ -245,6 +247,11 @@ void CratewrightController::saveProject(const fs::path& path) {
 
 void CratewrightController::generateBank(const fs::path& path) const {
     BankGenerator(*model_, contentTypes_).generate(path);
+}
+
+void CratewrightController::generateBank(const fs::path& path,
+                                         const BankGenerationOptions& options) const {
+    BankGenerator(*model_, contentTypes_).generate(path, options);
 }
 
 void CratewrightController::loadState() {

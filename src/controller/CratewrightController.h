@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Signal.h"
+#include "controller/BankGenerationOptions.h"
 #include "controller/ContentType.h"
 #include "controller/ContentTypeTable.h"
 #include "model/ContentInformation.h"
@@ -88,6 +89,9 @@ public:
     void saveProject(const std::filesystem::path& path);
     // Writes the bank file (see BankGenerator); throws with a message for the user.
     void generateBank(const std::filesystem::path& path) const;
+    // The same on `options.workers` threads, with progress reports and a stop token.
+    void generateBank(const std::filesystem::path& path,
+                      const BankGenerationOptions& options) const;
     // The bank that was open when the program last closed, with its project path and edited flag.
     void loadState();
     void saveState();
