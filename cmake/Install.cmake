@@ -76,8 +76,8 @@ set(CPACK_PACKAGE_NAME cratewright)
 set(CPACK_PACKAGE_VENDOR Cratewright)
 set(CPACK_PACKAGE_CONTACT "${CRATEWRIGHT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pack content for Tessarine plug-ins into bank files")
+# CPack puts the summary above this text.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
   "Cratewright packs presets, samples (WAV, AIFF, AIFC, FLAC), wavetables and LFO, curve and\n"
   "remap files for the Tessarine family of audio plug-ins into one distributable bank file.\n"
   "Audio is re-encoded as peak-normalised 24-bit FLAC that keeps its loop and root-key data.\n"
