@@ -2,14 +2,23 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
+# The optimised tree of the two programs that install and package use.
+RELEASE_BUILD ?= build-release
+PREFIX ?= /usr/local
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+# Warnings are errors for make test, the sanitizer runs and CI (make test-install); other
+# builds keep the tree's setting (off in a new tree).
+WERROR_FLAG ?=
+test test-install: WERROR_FLAG = -DCRATEWRIGHT_WERROR=ON
 
-.PHONY: deps configure build run test test-sanitize test-tsan fuzz bench clean
+.PHONY: deps configure build run test test-sanitize test-tsan fuzz bench release package install \
+	uninstall test-install clean
 
 deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,14 +33,16 @@ test: build
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of their own.
 test-sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCRATEWRIGHT_SANITIZE=ON -DCRATEWRIGHT_BENCH=OFF
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCRATEWRIGHT_SANITIZE=ON -DCRATEWRIGHT_BENCH=OFF \
+	  -DCRATEWRIGHT_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The threaded tests (label "threads") under ThreadSanitizer.
 test-tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCRATEWRIGHT_TSAN=ON -DCRATEWRIGHT_BENCH=OFF -DCRATEWRIGHT_GUI=OFF
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCRATEWRIGHT_TSAN=ON -DCRATEWRIGHT_BENCH=OFF -DCRATEWRIGHT_GUI=OFF \
+	  -DCRATEWRIGHT_WERROR=ON
 	cmake --build build-tsan -j $(JOBS) --target cw_tsan_tests
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
@@ -40,12 +51,38 @@ test-tsan: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATEWRIGHT_FUZZ=ON \
-	  -DCRATEWRIGHT_TESTS=OFF -DCRATEWRIGHT_BENCH=OFF -DCRATEWRIGHT_GUI=OFF
+	  -DCRATEWRIGHT_TESTS=OFF -DCRATEWRIGHT_BENCH=OFF -DCRATEWRIGHT_GUI=OFF -DCRATEWRIGHT_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target cw_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-all build-fuzz
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Release (-O3) build of the programs, their icons, man pages and desktop files; no tests.
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCRATEWRIGHT_TESTS=OFF \
+	  -DCRATEWRIGHT_BENCH=OFF $(WERROR_FLAG) $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# The Debian package $(RELEASE_BUILD)/cratewright_VERSION_ARCH.deb.
+package: release
+	cd $(RELEASE_BUILD) && cpack -G DEB
+
+# Installs into PREFIX (default /usr/local) and refreshes the desktop's MIME, icon and
+# application caches there.
+# The list of installed files is kept for make uninstall.
+install: release
+	$(SUDO) cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+	$(SUDO) cp $(RELEASE_BUILD)/install_manifest.txt $(RELEASE_BUILD)/installed-files.txt
+	$(SUDO) packaging/refresh-desktop-caches $(PREFIX)
+
+uninstall:
+	$(SUDO) xargs -r -d '\n' rm -f < $(RELEASE_BUILD)/installed-files.txt
+	$(SUDO) packaging/refresh-desktop-caches $(PREFIX)
+
+# Installs into a temporary prefix and a throw-away dpkg root and checks what a desktop sees.
+test-install: package
+	packaging/test-install $(RELEASE_BUILD)
+
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz $(RELEASE_BUILD)

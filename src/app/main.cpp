@@ -1,6 +1,8 @@
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,9 +23,28 @@ std::filesystem::path programPath(const char* firstArgument) {
     return error ? path : canonical;
 }
 
+// --help and --version answer before any window work; other arguments go to the program.
+bool answeredInformationOption(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string_view option = argv[1];
+    if (option == "--version") {
+        std::cout << "cratewright " CRATEWRIGHT_VERSION "\n";
+        return true;
+    }
+    if (option == "--help" || option == "-h") {
+        std::cout << "Usage: cratewright [--help | --version]\n"
+                     "Opens the Cratewright window, which packs presets, samples, wavetables and\n"
+                     "curve files into a bank for Tessarine plug-ins. For scripts, see\n"
+                     "cratewright-cli --help.\n";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answeredInformationOption(argc, argv)) return 0;
     try {
         cw::app::Framework::Scope framework;
         std::vector<std::u16string> arguments;

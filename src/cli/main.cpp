@@ -34,7 +34,8 @@ void printUsage(std::ostream& out, const std::vector<std::unique_ptr<Command>>& 
     for (const auto& command : commands) {
         out << "  " << std::left << std::setw(10) << command->name() << command->summary() << "\n";
     }
-    out << "\nRun 'cratewright-cli COMMAND --help' for the options of a command.\n";
+    out << "\nRun 'cratewright-cli COMMAND --help' for the options of a command, and\n"
+           "'cratewright-cli --version' for the version.\n";
 }
 
 }  // namespace
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
     const std::string& name = arguments.front();
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(std::cout, commands);
+        return Command::kSuccess;
+    }
+    if (name == "--version") {
+        std::cout << "cratewright-cli " CRATEWRIGHT_VERSION "\n";
         return Command::kSuccess;
     }
     for (const auto& command : commands) {

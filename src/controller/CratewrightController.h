@@ -96,7 +96,8 @@ public:
     void loadState();
     void saveState();
     // ".cratewrightproject" in the program's folder, or in the user's state folder
-    // ($XDG_STATE_HOME/Cratewright) when the program's folder is not writable.
+    // ($XDG_STATE_HOME/Cratewright) when the program's folder is not writable or the program
+    // is installed (<prefix>/share/applications/cratewright.desktop beside its folder).
     std::filesystem::path stateFilePath() const;
 
     // While autoId is on, sets the id from the author's and the name's id parts joined by ".".

@@ -18,7 +18,8 @@ bool readProjectFile(model::CratewrightModel& model, const std::filesystem::path
 void writeProjectFile(const model::CratewrightModel& model, const std::filesystem::path& path,
                       bool stateMode);
 
-// ".cratewrightproject" in the program's folder when that folder is writable, else in the
+// ".cratewrightproject" in the program's folder when that folder is writable and the program is
+// not installed (<prefix>/share/applications/cratewright.desktop beside its folder), else in the
 // user's state folder ($XDG_STATE_HOME/Cratewright, default ~/.local/state/Cratewright).
 std::filesystem::path stateFilePath(const std::filesystem::path& exeFolder);
 

@@ -158,6 +158,13 @@ TEST_F(CliTest, EveryCommandHasHelp) {
     }
 }
 
+TEST_F(CliTest, VersionIsOneLineWithTheProgramName) {
+    const CliResult result = run({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "cratewright-cli " CRATEWRIGHT_VERSION "\n");
+    EXPECT_TRUE(result.err.empty());
+}
+
 TEST_F(CliTest, WrongCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
                                                       {"frobnicate"},

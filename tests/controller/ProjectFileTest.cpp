@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/json_parser.hpp>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -175,6 +176,33 @@ TEST_F(ProjectFile, StateRestoresProjectPathAndEditedWhichOpenIgnores) {
     controller().openProject(exe.path() / ".cratewrightproject");
     EXPECT_EQ(model->projectPath(), exe.path() / ".cratewrightproject");
     EXPECT_FALSE(model->edited().isOn());
+}
+
+// A build tree or a portable copy keeps its state beside the program; an installed program keeps
+// it per user even when it may write to its folder (as root may).
+TEST_F(ProjectFile, StateFileOfAnInstalledProgramGoesToTheUserStateFolder) {
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string savedValue = saved ? saved : "";
+    const fs::path stateHome = files.path() / "state";
+    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+    struct Case {
+        const char* layout;
+        bool installed;
+    };
+    for (const Case& c : {Case{"build", false}, Case{"prefix", true}}) {
+        const fs::path bin = files.path() / c.layout / "bin";
+        fs::create_directories(bin);
+        if (c.installed)
+            writeText(files.path() / c.layout / "share/applications/cratewright.desktop", "");
+        cw::controller::CratewrightController own(bin, model, data.path());
+        EXPECT_EQ(own.stateFilePath(), c.installed ? stateHome / "Cratewright/.cratewrightproject"
+                                                   : bin / ".cratewrightproject")
+            << c.layout;
+    }
+    if (saved)
+        setenv("XDG_STATE_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(ProjectFile, MissingFileOrEmptyObjectChangesNothing) {

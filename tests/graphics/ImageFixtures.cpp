@@ -12,18 +12,20 @@ namespace cw::graphics::test {
 namespace {
 
 std::vector<std::uint8_t> exifWithOrientation(int orientation, bool bigEndian) {
+    // Bytes are pushed one at a time: GCC 12 at -O3 warns falsely (-Warray-bounds) about
+    // inserting an initializer list at the end of this vector.
     std::vector<std::uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
     const auto u16 = [&](unsigned v) {
-        if (bigEndian)
-            out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-        else
-            out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+        const auto high = std::uint8_t(v >> 8), low = std::uint8_t(v);
+        out.push_back(bigEndian ? high : low);
+        out.push_back(bigEndian ? low : high);
     };
     const auto u32 = [&](unsigned v) {
         if (bigEndian) u16(v >> 16), u16(v & 0xFFFF);
         else u16(v & 0xFFFF), u16(v >> 16);
     };
-    out.insert(out.end(), {std::uint8_t(bigEndian ? 'M' : 'I'), std::uint8_t(bigEndian ? 'M' : 'I')});
+    out.push_back(bigEndian ? 'M' : 'I');
+    out.push_back(bigEndian ? 'M' : 'I');
     u16(42);
     u32(8);       // first IFD
     u16(2);       // entries

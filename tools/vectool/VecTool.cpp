@@ -4,6 +4,8 @@
 //       Turns a readable icon source (one command per line) into the binary ".vec" format.
 //   cw-vectool render <in.vec> <pixels> <out.png>
 //       Paints a ".vec" drawing centred on a transparent square and writes it as PNG.
+//   cw-vectool svg <in.vec> <out.svg>
+//       Writes a ".vec" drawing as an SVG file of the same size, painted in the same order.
 //
 // Icon source commands (coordinates in drawing units, y growing downwards as on screen):
 //   size W H                 drawing size; must come first
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -270,18 +273,93 @@ int render(const std::filesystem::path& source, int pixels, const std::filesyste
     return 0;
 }
 
+std::string svgColour(cw::graphics::Color c) {
+    std::ostringstream out;
+    out << '#' << std::hex << std::setfill('0') << std::setw(6) << (c & 0xFFFFFFu);
+    return out.str();
+}
+
+std::string svgPathData(const cw::graphics::Path& path) {
+    using Verb = cw::graphics::Path::Verb;
+    std::ostringstream out;
+    out << std::setprecision(7);
+    const auto& points = path.points();
+    std::size_t next = 0;
+    const auto point = [&] {
+        const auto p = points[next++];
+        out << ' ' << p.x << ' ' << p.y;
+    };
+    for (const Verb verb : path.verbs()) {
+        if (out.tellp() > 0) out << ' ';
+        switch (verb) {
+            case Verb::Move:
+                out << 'M';
+                point();
+                break;
+            case Verb::Line:
+                out << 'L';
+                point();
+                break;
+            case Verb::Cubic:
+                out << 'C';
+                point();
+                point();
+                point();
+                break;
+            case Verb::Close:
+                out << 'Z';
+                break;
+        }
+    }
+    return out.str();
+}
+
+// The drawing paints its entries from last to first, so the SVG lists them in that order.
+std::string svgDocument(const cw::ui::Drawing& drawing) {
+    std::ostringstream out;
+    out << std::setprecision(7);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
+        << drawing.size.width << "\" height=\"" << drawing.size.height << "\" viewBox=\"0 0 "
+        << drawing.size.width << ' ' << drawing.size.height << "\">\n";
+    for (auto it = drawing.entries.rbegin(); it != drawing.entries.rend(); ++it) {
+        out << "  <path d=\"" << svgPathData(it->path) << "\" fill=\""
+            << (it->hasFill ? svgColour(it->fillColor) : "none") << '"';
+        if (it->hasFill && it->path.fillRule() == cw::graphics::FillRule::EvenOdd)
+            out << " fill-rule=\"evenodd\"";
+        if (it->hasStroke)
+            out << " stroke=\"" << svgColour(it->strokeColor) << "\" stroke-width=\""
+                << it->strokeWidth << '"';
+        out << "/>\n";
+    }
+    out << "</svg>\n";
+    return out.str();
+}
+
+int svg(const std::filesystem::path& source, const std::filesystem::path& target) {
+    const auto drawing = cw::ui::parseVectorDrawing(readFile(source));
+    if (drawing.isEmpty() || drawing.size.width <= 0 || drawing.size.height <= 0)
+        throw std::runtime_error(source.string() + ": nothing to write");
+    const std::string text = svgDocument(drawing);
+    writeFile(target, {text.begin(), text.end()});
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
-        if (args.size() == 4 && args[0] == "render") return render(args[1], std::stoi(args[2]), args[3]);
+        if (args.size() == 4 && args[0] == "render")
+            return render(args[1], std::stoi(args[2]), args[3]);
+        if (args.size() == 3 && args[0] == "svg") return svg(args[1], args[2]);
     } catch (const std::exception& e) {
         std::cerr << "cw-vectool: " << e.what() << "\n";
         return 1;
     }
     std::cerr << "usage: cw-vectool compile <source.txt> <out.vec>\n"
-                 "       cw-vectool render <in.vec> <pixels> <out.png>\n";
+                 "       cw-vectool render <in.vec> <pixels> <out.png>\n"
+                 "       cw-vectool svg <in.vec> <out.svg>\n";
     return 2;
 }

@@ -14,8 +14,9 @@ class ByteWriter {
 public:
     explicit ByteWriter(bool bigEndian = false) : bigEndian_(bigEndian) {}
 
+    // Byte by byte: GCC 12 at -O3 warns falsely (-Wstringop-overflow) about inserting the range.
     ByteWriter& text(std::string_view s) {
-        bytes_.insert(bytes_.end(), s.begin(), s.end());
+        for (const char c : s) bytes_.push_back(std::uint8_t(c));
         return *this;
     }
     ByteWriter& bytes(const Bytes& b) {
