@@ -29,6 +29,10 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
     : exeFolder_(programPath.parent_path()),
       model_(model::CratewrightModel::create()),
       controller_(std::make_shared<controller::CratewrightController>(exeFolder_, model_)) {
+    // Registered before the window shows, so a signal that arrives as soon as the window is
+    // on screen still closes the program in order and saves the state.
+    for (int signal : {SIGINT, SIGTERM})
+        signalSources_.push_back(g_unix_signal_add(signal, closeOnSignal, this));
     host_ = ui::UI::create();
     window_ = makeWindow ? makeWindow() : nullptr;
     main_ = mainwindow::buildMainWindow(host_, window_, model_, controller_);
@@ -39,8 +43,6 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
         [update](model::Parameter&, int32_t, int32_t) { update(); }));
     titleConnections_.emplace_back(model_->projectPathChanged().connect(update));
     updateTitle();
-    for (int signal : {SIGINT, SIGTERM})
-        signalSources_.push_back(g_unix_signal_add(signal, closeOnSignal, this));
 }
 
 Application::~Application() {

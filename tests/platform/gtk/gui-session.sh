@@ -3,7 +3,8 @@
 # shows the window with one warning, and closing it writes the state file and ends with code 0.
 # A second start restores three items: Control+A and Delete remove them, File > Save As...
 # chosen with the mouse saves the project through the file dialog answered by typing, and a
-# shortcut opens the same dialog from the keyboard.
+# shortcut opens the same dialog from the keyboard. SIGTERM right after the window shows saves
+# the state as closing does.
 program=$1
 xtest=$2
 source "$(dirname "$0")/gui-lib.sh"
@@ -81,4 +82,13 @@ wait_for 30 sh -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" || f
 wait_for_exit 60
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 grep -q "Drums.cratewrightproject" "$state" || fail "state lacks the project path: $(cat "$state")"
+
+# SIGTERM as soon as the window is on screen (a session ending) closes in order too.
+touch -d @0 "$state"
+start_program
+kill -TERM "$app_pid"
+wait_for_exit 60
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after SIGTERM"
+[ "$(stat -c %Y "$state")" -gt 0 ] || fail "no state written on SIGTERM"
+grep -q "Drums.cratewrightproject" "$state" || fail "the state lost the project path: $(cat "$state")"
 echo "passed"
