@@ -8,8 +8,13 @@ include(GNUInstallDirs)
 # Both programs report the project's version (--version).
 add_library(cw_version INTERFACE)
 target_compile_definitions(cw_version INTERFACE CRATEWRIGHT_VERSION="${PROJECT_VERSION}")
-target_link_libraries(cratewright PRIVATE cw_version)
 target_link_libraries(cratewright-cli PRIVATE cw_version)
+
+# Trees without the desktop program (the thread-sanitizer and fuzz builds) install nothing.
+if(NOT TARGET cratewright)
+  return()
+endif()
+target_link_libraries(cratewright PRIVATE cw_version)
 
 set(CRATEWRIGHT_APP_ID com.tessarine.cratewright)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
