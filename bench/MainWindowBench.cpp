@@ -10,32 +10,17 @@
 #include <memory>
 #include <string>
 
-#include "base/TemporaryFolder.h"
 #include "controller/CratewrightController.h"
 #include "mainwindow/MainWindowBuilder.h"
 #include "model/CratewrightModel.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/SampleFolder.h"
 #include "ui/core/UI.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kItems = 10000;
-
-// A WAV file of a few bytes: a header and four silent frames.
-std::string tinyWav() {
-    std::string wav = "RIFF";
-    auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav += char((v >> (8 * i)) & 0xFF);
-    };
-    put(36 + 8, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
-    wav += "data";
-    put(8, 4);
-    wav.append(8, '\0');
-    return wav;
-}
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -44,27 +29,9 @@ double residentMegabytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// The files, made once: 100 folders of 100 WAV files.
-struct Files {
-    Files() {
-        fs::create_directories(data());
-        std::ofstream(data() / "index.json")
-            << R"({"plugins": [{"id": "g", "fileName": "G", "displayName": "Glintfield",)"
-            << R"( "presetExtension": "glintfield"}]})";
-        const std::string wav = tinyWav();
-        for (int i = 0; i < kItems; ++i) {
-            const fs::path folder = samples() / ("Folder " + std::to_string(i / 100));
-            if (i % 100 == 0) fs::create_directories(folder);
-            std::ofstream(folder / ("sample " + std::to_string(i) + ".wav"), std::ios::binary) << wav;
-        }
-    }
-    fs::path data() const { return root.path() / "data"; }
-    fs::path samples() const { return root.path() / "samples"; }
-    cw::testing::TemporaryFolder root;
-};
-
-const Files& files() {
-    static Files made;
+// The files, made once: 100 folders of 100 WAV files of four frames.
+const cw::bench::SampleFolder& files() {
+    static cw::bench::SampleFolder made(kItems, 4);
     return made;
 }
 
@@ -88,7 +55,8 @@ struct Window {
     uint32_t now = 1000;
     std::shared_ptr<cw::model::CratewrightModel> model = cw::model::CratewrightModel::create();
     std::shared_ptr<cw::controller::CratewrightController> controller =
-        std::make_shared<cw::controller::CratewrightController>(files().data(), model, files().data());
+        std::make_shared<cw::controller::CratewrightController>(files().dataFolder(), model,
+                                                                files().dataFolder());
     std::shared_ptr<cw::ui::UI> host;
     std::shared_ptr<cw::platform::HeadlessWindow> window;
     std::shared_ptr<cw::mainwindow::CratewrightUI> main;
