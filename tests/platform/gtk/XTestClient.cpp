@@ -4,9 +4,10 @@
 //       Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 //   cw-xtest drag-source <file>...
 //       Shows a small window titled "cw-drag-source" from which the files can be dragged as a
-//       text/uri-list, like a file manager's selection. When a drag ends it prints "dropped"
-//       or "refused" (what the drop target answered) and exits; exits 2 after 120 seconds
-//       without a drag.
+//       text/uri-list, like a file manager's selection. While a drag runs it prints "data" when
+//       the drop target fetches the list and "status copy" or "status none" each time the
+//       target's answer changes (it starts as none); when the drag ends it prints "dropped" or
+//       "refused" and exits; exits 2 after 120 seconds without a drag.
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -40,6 +41,21 @@ int closeWindow(const char* id) {
 
 std::vector<std::string> uris;
 bool dragFailed = false;
+GdkDragContext* activeDrag = nullptr;
+GdkDragAction lastAnswer = GdkDragAction(0);
+
+// The answer of the drop target arrives in XdndStatus messages; the test waits for it before it
+// releases the button, so it is printed whenever it changes.
+gboolean reportAnswer(gpointer) {
+    if (!activeDrag) return G_SOURCE_CONTINUE;
+    const GdkDragAction answer = gdk_drag_context_get_selected_action(activeDrag);
+    if (answer != lastAnswer) {
+        lastAnswer = answer;
+        std::printf("status %s\n", answer ? "copy" : "none");
+        std::fflush(stdout);
+    }
+    return G_SOURCE_CONTINUE;
+}
 
 int dragSource(int count, char** files) {
     gtk_init(nullptr, nullptr);
@@ -60,12 +76,19 @@ int dragSource(int count, char** files) {
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
     g_signal_connect(box, "drag-data-get",
                      G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint) {
+                         std::printf("data\n");
+                         std::fflush(stdout);
                          std::vector<gchar*> list;
                          for (auto& uri : uris) list.push_back(uri.data());
                          list.push_back(nullptr);
                          gtk_selection_data_set_uris(data, list.data());
                      }),
                      nullptr);
+    g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context) {
+                         activeDrag = context;
+                     }),
+                     nullptr);
+    g_timeout_add(10, reportAnswer, nullptr);
     // A drag that no target took fails before it ends.
     g_signal_connect(box, "drag-failed",
                      G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkDragResult) {
@@ -74,6 +97,7 @@ int dragSource(int count, char** files) {
                      }),
                      nullptr);
     g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context) {
+                         activeDrag = nullptr;
                          const bool dropped = !dragFailed && gdk_drag_drop_succeeded(context);
                          std::printf("%s\n", dropped ? "dropped" : "refused");
                          std::fflush(stdout);
