@@ -43,6 +43,8 @@ public:
     const SampleMetaData& metaData() const { return contents_.metaData; }
     const std::u16string& artist() const { return contents_.artist; }
     const std::vector<ChunkRecord>& chunks() const { return contents_.chunks; }
+    // Where the uncompressed samples of a WAV or AIFF file lie; not present for other formats.
+    const StoredSamples& storedSamples() const { return contents_.stored; }
     // The first unrecognised chunk with this code, or null.
     const ChunkRecord* findChunk(std::uint32_t code) const;
 
@@ -57,7 +59,13 @@ private:
 
     std::istream* openSource(std::unique_ptr<std::istream>& opened);
     void readFrom(std::istream& in);
-    std::u16string readErrorMessage(int errorNumber) const;
+    std::u16string readErrorMessage(int errorNumber) const { return readErrorMessage(path_, errorNumber); }
+
+public:
+    // The message for a failure of the stream the file at `path` is read through.
+    static std::u16string readErrorMessage(const std::filesystem::path& path, int errorNumber);
+
+private:
 
     std::filesystem::path path_;
     std::vector<std::uint8_t> data_;
