@@ -12,9 +12,9 @@
 #include <new>
 #include <string>
 
-#include "base/ByteOrder.h"
 #include "audio/FourCC.h"
 #include "audio/SampleQuantiser.h"
+#include "base/ByteOrder.h"
 #include "base/TextConversion.h"
 
 namespace cw::audio {
@@ -163,7 +163,7 @@ private:
     base::SpillBuffer& out_;
     bool collecting_;
     std::vector<std::uint8_t> collected_;  // the stream's first bytes, until the block is found
-    std::uint64_t position_ = 0;            // where the encoder writes, in its own positions
+    std::uint64_t position_ = 0;           // where the encoder writes, in its own positions
     std::uint64_t end_ = 0;
     std::uint64_t dropStart_ = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t dropEnd_ = std::numeric_limits<std::uint64_t>::max();
@@ -299,8 +299,8 @@ Scan scan(SampleBlockSource& source, Blocks& blocks) {
 }
 
 // Quantises and encodes the source from its start; the number of frames it gave.
-std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& source,
-                            Blocks& blocks, float peak, std::string& failure) {
+std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& source, Blocks& blocks,
+                            float peak, std::string& failure) {
     const auto channels = std::size_t(source.channels());
     const double gain = 1.0 / double(peak);
     std::uint64_t frames = 0;
@@ -383,9 +383,8 @@ void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaDa
     if (init != FLAC__STREAM_ENCODER_INIT_STATUS_OK)
         throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
     std::string encodeFailure;
-    const std::uint64_t frames =
-        encodeSamples(encoder.get(), source, blocks,
-                      scanned.peak == 0.0f ? 1.0f : scanned.peak, encodeFailure);
+    const std::uint64_t frames = encodeSamples(
+        encoder.get(), source, blocks, scanned.peak == 0.0f ? 1.0f : scanned.peak, encodeFailure);
     // finish must run whatever happened, to release the encoder's state.
     const bool finished = FLAC__stream_encoder_finish(encoder.get());
     if (!encodeFailure.empty()) throw SampleEncodingError("encode", encodeFailure);

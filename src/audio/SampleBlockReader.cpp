@@ -96,8 +96,8 @@ std::size_t SampleBlockReader::read(std::span<float> out) {
 std::size_t SampleBlockReader::readStored(std::span<float> out) {
     const StoredSamples& stored = contents_.stored;
     const auto channels = std::size_t(stored.channels);
-    const std::uint64_t frames = std::min<std::uint64_t>(out.size() / channels,
-                                                         stored.frames - framesRead_);
+    const std::uint64_t frames =
+        std::min<std::uint64_t>(out.size() / channels, stored.frames - framesRead_);
     const std::size_t count = std::size_t(frames) * channels;
     stream_->readSamples(out.first(count), stored.encoding);
     framesRead_ += frames;
@@ -114,7 +114,8 @@ std::size_t SampleBlockReader::readFlac(std::span<float> out) {
             if (!flacReader_->readFrame(frame_)) break;
         }
         const std::size_t count = std::min(wanted - done, frame_.size() - frameAt_);
-        std::copy_n(frame_.begin() + std::ptrdiff_t(frameAt_), count, out.begin() + std::ptrdiff_t(done));
+        std::copy_n(frame_.begin() + std::ptrdiff_t(frameAt_), count,
+                    out.begin() + std::ptrdiff_t(done));
         frameAt_ += count;
         done += count;
     }

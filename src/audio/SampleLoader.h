@@ -52,6 +52,9 @@ public:
     // otherwise 2048 for a mono sample of exactly 524288 frames; otherwise 0 (no wavetable).
     std::int32_t wavetableFrameSize() const;
 
+    // The message for a failure of the stream the file at `path` is read through.
+    static std::u16string readErrorMessage(const std::filesystem::path& path, int errorNumber);
+
 protected:
     tasks::TaskStatus run() override;
 
@@ -59,13 +62,10 @@ private:
 
     std::istream* openSource(std::unique_ptr<std::istream>& opened);
     void readFrom(std::istream& in);
-    std::u16string readErrorMessage(int errorNumber) const { return readErrorMessage(path_, errorNumber); }
+    std::u16string readErrorMessage(int errorNumber) const {
+        return readErrorMessage(path_, errorNumber);
+    }
 
-public:
-    // The message for a failure of the stream the file at `path` is read through.
-    static std::u16string readErrorMessage(const std::filesystem::path& path, int errorNumber);
-
-private:
 
     std::filesystem::path path_;
     std::vector<std::uint8_t> data_;

@@ -51,7 +51,8 @@ void BankWriter::writeEntry(std::size_t index, const void* bytes, std::size_t si
 
 void BankWriter::writeEntry(std::size_t index, const base::SpillBuffer& data) {
     startEntry(index, data.size());
-    data.forEachPiece([&](const std::uint8_t* bytes, std::size_t size) { writeBytes(bytes, size); });
+    data.forEachPiece(
+        [&](const std::uint8_t* bytes, std::size_t size) { writeBytes(bytes, size); });
 }
 
 void BankWriter::startEntry(std::size_t index, std::uint64_t size) {

@@ -108,7 +108,8 @@ void SpillBuffer::forEachPiece(
     }
     std::vector<std::uint8_t> buffer(std::size_t(std::min<std::uint64_t>(kCopyPiece, size_)));
     for (std::uint64_t done = 0; done < size_;) {
-        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(buffer.size(), size_ - done));
+        const std::size_t wanted =
+            std::size_t(std::min<std::uint64_t>(buffer.size(), size_ - done));
         const ssize_t got = ::pread(fd_, buffer.data(), wanted, off_t(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {

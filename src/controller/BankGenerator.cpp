@@ -177,7 +177,7 @@ void BankGenerator::checkItems() const {
 }
 
 ItemBytes BankGenerator::itemBytes(const model::ContentItem& item,
-                                  const fs::path& spillBeside) const {
+                                   const fs::path& spillBeside) const {
     const ContentType& type = contentTypes_.categoryFor(item.category());
     if (type.isPreset && (type.descriptionEditable || type.authorEditable))
         return stampedPreset(item);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/BankSampleEncoder.h"
+#include "audio/SampleLoader.h"
 #include "audio/support/ChunkWriter.h"
 #include "bank/BankReader.h"
 #include "controller/support/ControllerFixture.h"
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using namespace cw::controller::testing;
 using cw::audio::testing::ByteWriter;
 using cw::audio::testing::ChunkWriter;
+using cw::audio::testing::readFileBytes;
 
 // FNV-1a, 64 bits: enough to notice any change in an entry's bytes.
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
@@ -192,6 +194,27 @@ TEST_F(RecordedBank, SamplesOfEveryFormatEncodeToTheRecordedBytes) {
               "samples/Aiff/sowt24.flac 51210 b1fe6f9d950413c5\n"
               "samples/level.flac 113725 9266d46d92983191\n"
               "samples/silence.flac 60 ddd00fa89dd137c4\n");
+}
+
+// An encoded sample too long to be held in memory goes through an unnamed temporary file beside
+// the bank: the entry has the bytes of an encoding of the whole decoded sample, and nothing is
+// left in the bank's folder.
+TEST_F(RecordedBank, ALongSampleIsStoredAsAnEncodingOfItsWholeDecode) {
+    const fs::path source = content("long.wav", pcmWav(2, 250000, 24, 11));
+    add("long.wav", readFileBytes(source))->author().setValue(u"");
+    add("short.wav", pcmWav(1, 100, 16, 12));
+    controller().generateBank(out.path() / "long.bank");
+
+    cw::audio::SampleLoader loader(source);
+    loader.runToCompletion();
+    const Bytes expected =
+        cw::audio::encodeSampleForBank(loader.buffer(), 24, loader.metaData(), u"", {});
+    ASSERT_GT(expected.size(), 1024u * 1024u);
+    cw::bank::BankReader reader(out.path() / "long.bank");
+    ASSERT_EQ(reader.entries()[2].name, "samples/long.flac");
+    const auto stored = reader.entryData(2);
+    EXPECT_TRUE(Bytes(stored.begin(), stored.end()) == expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace
