@@ -66,7 +66,7 @@ void SpillBuffer::write(const void* bytes, std::size_t count) {
     if (fd_ < 0) {
         const auto* in = static_cast<const std::uint8_t*>(bytes);
         const std::size_t overlap = std::min<std::size_t>(count, memory_.size() - position_);
-        std::memcpy(memory_.data() + position_, in, overlap);
+        if (overlap > 0) std::memcpy(memory_.data() + position_, in, overlap);
         memory_.insert(memory_.end(), in + overlap, in + count);
     } else {
         const auto* in = static_cast<const char*>(bytes);
