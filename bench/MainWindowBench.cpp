@@ -104,7 +104,8 @@ BENCHMARK(SortByColumn)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void ChangeOneAuthor(benchmark::State& state) {
     static Window w;
-    const auto item = w.model->items()[kItems / 2];
+    // An item in view: the third row.
+    const auto item = w.main->grid()->items()[2];
     int n = 0;
     for (auto _ : state) {
         item->author().setValue(u"Author " + std::u16string(1, char16_t(u'A' + n++ % 26)));
