@@ -1,6 +1,7 @@
 // The main window with 10,000 items (bench_mainwindow): adding them and the first paint,
-// sorting by each column, one item's change, a hover change, Select all, deleting half, and
-// the resident memory after scrolling from the first row to the last at scale 2.
+// sorting by each column, one item's change, a hover change, the Down key and a wheel notch
+// on the grid, Select all, deleting half, and the resident memory after scrolling from the
+// first row to the last at scale 2.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "support/SampleFolder.h"
 #include "ui/core/UI.h"
+#include "ui/input/KeyCodes.h"
 
 namespace {
 
@@ -104,7 +106,8 @@ BENCHMARK(SortByColumn)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void ChangeOneAuthor(benchmark::State& state) {
     static Window w;
-    const auto item = w.model->items()[kItems / 2];
+    // An item in view: the third row.
+    const auto item = w.main->grid()->items()[2];
     int n = 0;
     for (auto _ : state) {
         item->author().setValue(u"Author " + std::u16string(1, char16_t(u'A' + n++ % 26)));
@@ -123,6 +126,31 @@ void HoverChange(benchmark::State& state) {
     }
 }
 BENCHMARK(HoverChange)->Unit(benchmark::kMillisecond);
+
+// Down moves the selection one row and keeps it in view: validation and the repaint of the
+// two rows (and of the view once the selection reaches its bottom).
+void DownKey(benchmark::State& state) {
+    static Window w;
+    w.host->setFocus(w.main->grid());
+    int n = 0;
+    for (auto _ : state) {
+        w.window->keyDown((n++ / 100) % 2 ? cw::ui::key::kUp : cw::ui::key::kDown);
+        w.paint();
+    }
+}
+BENCHMARK(DownKey)->Unit(benchmark::kMillisecond);
+
+// One wheel notch over the grid, the scroll animation run to its end.
+void WheelNotch(benchmark::State& state) {
+    static Window w;
+    int n = 0;
+    for (auto _ : state) {
+        w.host->pointerMove(500, 400);
+        w.host->wheel(0, (n++ / 50) % 2 ? 1.0f : -1.0f);
+        for (int frame = 0; frame < 4; ++frame) w.paint();
+    }
+}
+BENCHMARK(WheelNotch)->Unit(benchmark::kMillisecond);
 
 void SelectAll(benchmark::State& state) {
     static Window w;

@@ -1,6 +1,7 @@
 #include "mainwindow/ContentItemGridView.h"
 
-#include "mainwindow/GridText.h"
+#include "mainwindow/GridLine.h"
+#include "ui/text/Label.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
 
@@ -14,9 +15,30 @@ std::shared_ptr<ContentItemGridView> ContentItemGridView::create() {
     return view;
 }
 
+namespace {
+
+// A cell's text on one line in the width its column gives it, cut with "…" when the column
+// is too narrow; drawn from the label's cached pixels.
+std::shared_ptr<ui::Label> makeCellLabel(const std::u16string& text) {
+    auto label = std::make_shared<ui::Label>(text);
+    label->setAlignment(ui::Label::TextAlignment::Start);
+    label->setOverflow(ui::Label::Overflow::Elide);
+    label->setReceivesMouse(false);
+    return label;
+}
+
+// A header title as wide as its text.
+std::shared_ptr<ui::Label> makeHeaderLabel(const std::u16string& text) {
+    auto label = std::make_shared<ui::Label>(text);
+    label->setReceivesMouse(false);
+    return label;
+}
+
+}  // namespace
+
 GridCellMaker ContentItemGridView::cellMaker() {
-    auto text = [](const std::u16string& t) { return std::make_shared<GridText>(t); };
-    return {text, text};
+    return {[](const std::u16string& t) { return makeHeaderLabel(t); },
+            [](const std::u16string& t) { return makeCellLabel(t); }};
 }
 
 std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::u16string& author) {
@@ -30,7 +52,7 @@ std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::
     icon->setDrawScale(0.7f);
     icon->setOverrideColorEnabled(true);
     icon->bindOverrideColor<ui::styles::TextColor>();
-    auto name = std::make_shared<GridText>(author);
+    auto name = makeCellLabel(author);
     name->setVerticalAlignment(ui::Alignment::Center);
     name->setHorizontalAlignment(ui::Alignment::Stretch);
     cell->addChild(icon);

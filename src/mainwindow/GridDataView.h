@@ -35,6 +35,11 @@ struct GridCellMaker {
 // and one row per item with a multiple selection. Refreshing is driven by invalidated keys, so
 // work is proportional to what changed: rows are made only for new items, a changed item
 // rebuilds only its row (or one cell), and selection changes only recolour rows.
+//
+// With a fixed row height, a row's cells exist only while the row is in or near the view of
+// the scroller around the grid: they are made when the row comes near and let go when it is
+// far again, so thousands of items cost one light line each and memory stays flat however far
+// the grid is scrolled.
 template <typename Item>
 class GridDataView : public ui::UIComponent {
 public:
@@ -62,6 +67,10 @@ public:
         chevronDown_ = makeChevron("icons/chevron_down.vec");
         applyLinePadding(*header_);
         connectPointerAndKeys();
+        // Moving (the scroller moves its content, and so the grid) or resizing changes which
+        // rows are in view.
+        onMoved.connect([this](ui::UIComponent&) { invalidate(kViewport); });
+        onResized.connect([this](ui::UIComponent&) { invalidate(kViewport); });
     }
 
     // Adds the header and the rows box; called once right after construction (the tree needs
@@ -133,6 +142,11 @@ public:
     const std::vector<Column>& columns() const { return columns_; }
     const std::shared_ptr<GridLine>& header() const { return header_; }
     const std::shared_ptr<GridRowsBox>& rowsBox() const { return rowsBox_; }
+    // Whether the row of the item has its cells now (it is in or near the view).
+    bool hasCells(const ItemPtr& item) const {
+        auto found = rows_.find(item.get());
+        return found != rows_.end() && found->second.built;
+    }
     // The row showing the item, null when it has none.
     std::shared_ptr<GridLine> rowOf(const ItemPtr& item) const {
         auto found = rows_.find(item.get());
@@ -212,6 +226,7 @@ public:
             sortChanged.emit(sortColumn_, descending_);
         }
         if (itemsChanged) updateRows();
+        watchViewport();
         if (has(&rowHeight_)) {
             for (auto& entry : rows_) applyLineLayout(*entry.second.component);
             applyLinePadding(*header_);
@@ -219,7 +234,8 @@ public:
         }
         if (reorder) orderRows();
         if (allData) {
-            for (auto& entry : rows_) rebuildCells(entry.second);
+            for (const Item* key : std::vector<const Item*>(built_.begin(), built_.end()))
+                buildCells(rows_.at(key));
         } else if (has(kSomeDataDirty)) {
             for (const ItemPtr& item : std::exchange(dirtyRows_, {})) {
                 auto found = rows_.find(item.get());
@@ -227,6 +243,7 @@ public:
             }
         }
         dirtyRows_.clear();
+        if (itemsChanged || reorder || allData || has(kViewport) || has(&rowHeight_)) showRowsInView();
         const bool styles = has(styleCollectionKey());
         if (styles) {
             for (auto& entry : rows_) colourRow(entry.second);
@@ -253,7 +270,9 @@ private:
     struct Row {
         ItemPtr item;
         bool selected = false;
+        bool built = false;  // the cells exist
         int dirty = kClean;
+        size_t index = 0;  // place in the display order
         std::shared_ptr<GridLine> component;
     };
 
@@ -261,10 +280,12 @@ private:
     static constexpr char kAllDataDirtyName[] = "ALL_DATA_DIRTY_FLAG";
     static constexpr char kSomeDataDirtyName[] = "SOME_DATA_DIRTY_FLAG";
     static constexpr char kRowsOrderName[] = "rows order";
+    static constexpr char kViewportName[] = "rows in view";
     static constexpr ui::PropertyKey kSelectionDirty = kSelectionDirtyName;
     static constexpr ui::PropertyKey kAllDataDirty = kAllDataDirtyName;
     static constexpr ui::PropertyKey kSomeDataDirty = kSomeDataDirtyName;
     static constexpr ui::PropertyKey kRowsOrder = kRowsOrderName;
+    static constexpr ui::PropertyKey kViewport = kViewportName;
 
     std::shared_ptr<ui::VectorDrawing> makeChevron(std::string_view name) {
         auto chevron = std::make_shared<ui::VectorDrawing>();
@@ -376,9 +397,10 @@ private:
         std::unordered_set<const Item*> present;
         present.reserve(items_.size());
         for (const ItemPtr& item : items_) present.insert(item.get());
+        // Rows of removed items leave the rows box when the rows are ordered again.
         std::erase_if(rows_, [&](const auto& entry) {
             if (present.contains(entry.first)) return false;
-            entry.second.component->removeFromParent();
+            built_.erase(entry.first);
             return true;
         });
         for (const ItemPtr& item : items_) {
@@ -388,18 +410,85 @@ private:
             row.component = std::make_shared<GridLine>();
             row.component->setKey(item.get());
             applyLineLayout(*row.component);
-            buildCells(row);
         }
     }
 
     void orderRows() {
         const auto& current = rowsBox_->children();
         bool same = current.size() == items_.size();
-        for (size_t i = 0; same && i < items_.size(); ++i)
-            same = current[i] == rows_.at(items_[i].get()).component;
-        if (same) return;
-        rowsBox_->removeAllChildren();
-        for (const ItemPtr& item : items_) rowsBox_->addChild(rows_.at(item.get()).component);
+        std::vector<ui::UIComponent::Ptr> order;
+        order.reserve(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i) {
+            Row& row = rows_.at(items_[i].get());
+            row.index = i;
+            same = same && current[i] == row.component;
+            order.push_back(row.component);
+        }
+        if (!same) rowsBox_->setChildren(std::move(order));
+    }
+
+    // --- Cells only near the view ---
+
+    // Follows the size of the scroller around the grid; its content's moves reach the grid
+    // as its own.
+    void watchViewport() {
+        auto scroller = enclosingScroller();
+        if (scroller == viewport_.lock()) return;
+        viewport_ = scroller;
+        viewportResized_ = scroller ? base::ScopedConnection(scroller->onResized.connect(
+                                          [this](ui::UIComponent&) { invalidate(kViewport); }))
+                                    : base::ScopedConnection();
+    }
+
+    ui::UIComponent::Ptr enclosingScroller() const {
+        for (auto c = parent(); c; c = c->parent())
+            if (dynamic_cast<ui::Scroller*>(c.get())) return c;
+        return nullptr;
+    }
+
+    // The part of the window the grid can be seen through: the scroller around it, or the
+    // window when there is none.
+    graphics::Rect viewInWindow() const {
+        if (auto scroller = viewport_.lock()) return scroller->windowBounds();
+        ui::UIComponent::Ptr top;
+        for (auto c = parent(); c; c = c->parent()) top = c;
+        return top ? top->windowBounds() : windowBounds();
+    }
+
+    // Makes the cells of the rows in view and one view's height above and below it, and lets
+    // go of those more than three views' heights away.
+    void showRowsInView() {
+        if (rowHeight_ <= 0) {
+            for (auto& entry : rows_)
+                if (!entry.second.built) buildCells(entry.second);
+            return;
+        }
+        const graphics::Rect view = viewInWindow();
+        const float rowsTop = windowBounds().top + kHeaderHeight;
+        const float span = std::max(view.height(), rowHeight_);
+        auto rowAtOffset = [&](float y) {
+            return size_t(std::clamp(std::floor((y - rowsTop) / rowHeight_), 0.0f, float(items_.size())));
+        };
+        const size_t first = rowAtOffset(view.top - span);
+        const size_t last = std::min(items_.size(), rowAtOffset(view.bottom + span) + 1);
+        for (size_t i = first; i < last; ++i) {
+            Row& row = rows_.at(items_[i].get());
+            if (!row.built) buildCells(row);
+        }
+        const size_t keep = size_t(std::ceil(2 * span / rowHeight_));
+        const size_t keepFirst = first - std::min(first, keep);
+        const size_t keepLast = last + keep;
+        for (auto it = built_.begin(); it != built_.end();) {
+            Row& row = rows_.at(*it);
+            if (row.index >= keepFirst && row.index < keepLast) {
+                ++it;
+                continue;
+            }
+            row.component->removeAllChildren();
+            row.built = false;
+            row.dirty = kClean;
+            it = built_.erase(it);
+        }
     }
 
     std::shared_ptr<ui::UIComponent> makeCell(const Column& column, const ItemPtr& item) {
@@ -418,13 +507,19 @@ private:
     }
 
     void buildCells(Row& row) {
-        row.component->removeAllChildren();
-        for (const Column& column : columns_) row.component->addChild(makeCell(column, row.item));
+        std::vector<ui::UIComponent::Ptr> cells;
+        cells.reserve(columns_.size());
+        for (const Column& column : columns_) cells.push_back(makeCell(column, row.item));
+        row.component->setChildren(std::move(cells));
         row.dirty = kClean;
+        row.built = true;
+        built_.insert(row.item.get());
     }
 
     void rebuildCells(Row& row) {
-        if (row.dirty >= 0 && size_t(row.dirty) < columns_.size() &&
+        if (!row.built) {
+            row.dirty = kClean;  // made fresh when the row comes into view
+        } else if (row.dirty >= 0 && size_t(row.dirty) < columns_.size() &&
             size_t(row.dirty) < row.component->children().size()) {
             row.component->removeChild(size_t(row.dirty));
             row.component->insertChild(size_t(row.dirty),
@@ -555,6 +650,9 @@ private:
     std::vector<Column> columns_;
     std::vector<ItemPtr> items_;
     std::unordered_map<const Item*, Row> rows_;
+    std::unordered_set<const Item*> built_;  // rows whose cells exist
+    std::weak_ptr<ui::UIComponent> viewport_;
+    base::ScopedConnection viewportResized_;
     std::vector<ItemPtr> dirtyRows_;
     std::vector<ItemPtr> recolour_;
     int sortColumn_ = -1;

@@ -3,11 +3,11 @@
 #include <utime.h>
 
 #include "MainWindowHarness.h"
-#include "mainwindow/GridText.h"
 #include "ui/core/UIRoot.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/text/Label.h"
 
 namespace cw::mainwindow {
 namespace {
@@ -35,7 +35,7 @@ protected:
     }
     std::u16string cellText(const ItemPtr& item, int column) {
         auto cell = main->grid()->rowOf(item)->children().at(size_t(column));
-        auto text = std::dynamic_pointer_cast<GridText>(cell);
+        auto text = std::dynamic_pointer_cast<ui::Label>(cell);
         return text ? text->text() : u"?";
     }
 };
@@ -204,6 +204,47 @@ TEST_F(ContentGridTest, RemovedItemsLoseTheirRowsAndSelection) {
     EXPECT_FALSE(main->grid()->rowOf(i["a.wav"]));
     EXPECT_TRUE(selected().empty());
     EXPECT_EQ(main->grid()->rowsBox()->children().size(), 1u);
+}
+
+TEST_F(ContentGridTest, CellsExistOnlyNearTheViewAndFollowTheScroll) {
+    std::vector<std::string> files;
+    for (int n = 0; n < 400; ++n) files.push_back("hit " + std::to_string(1000 + n) + ".wav");
+    add(files);
+    ASSERT_EQ(shown().size(), 400u);
+    auto withCells = [&] {
+        return std::count_if(shown().begin(), shown().end(),
+                             [&](const ItemPtr& item) { return main->grid()->hasCells(item); });
+    };
+    const ItemPtr first = shown().front(), last = shown().back();
+    EXPECT_TRUE(main->grid()->hasCells(first));
+    EXPECT_FALSE(main->grid()->hasCells(last));
+    EXPECT_EQ(main->grid()->rowOf(last)->children().size(), 0u);
+    const auto nearTheTop = withCells();
+    EXPECT_LT(nearTheTop, 150);
+
+    // Changed and selected while out of view: shown as they are when they come into view.
+    last->setFileName(u"renamed");
+    model->itemChanged(last);
+    main->grid()->setSelected(last, true);
+    settle();
+    EXPECT_FALSE(main->grid()->hasCells(last));
+
+    main->scroller()->scrollTo(-main->scroller()->contentLength(), false);
+    settle();
+    ASSERT_TRUE(main->grid()->hasCells(last));
+    EXPECT_EQ(cellText(last, ContentItemGridModel::Name), u"renamed");
+    const auto nameCell = main->grid()->rowOf(last)->children()[ContentItemGridModel::Name];
+    EXPECT_EQ(nameCell->style<ui::styles::TextColor>(),
+              main->grid()->style<ui::styles::SelectionForegroundColor>());
+    EXPECT_FALSE(main->grid()->hasCells(first));
+    EXPECT_LT(withCells(), 150);
+
+    // Back at the top, the first row is made again with its texts.
+    main->scroller()->scrollTo(0, false);
+    settle();
+    ASSERT_TRUE(main->grid()->hasCells(first));
+    EXPECT_EQ(cellText(first, ContentItemGridModel::Name), u"hit 1000");
+    EXPECT_EQ(withCells(), nearTheTop);
 }
 
 TEST_F(ContentGridTest, DoubleClickAsksForTheAllFieldsPopup) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <utility>
 
 #include "graphics/Canvas.h"
 #include "ui/core/UI.h"
@@ -110,6 +112,39 @@ void UIComponent::removeAllChildren() {
     repaint();
     for (const auto& child : std::vector<Ptr>(children_)) child->repaint();
     detachAllChildren();
+    markVisualBoundsDirty();
+    invalidate(keys::kLayout);
+}
+
+void UIComponent::setChildren(std::vector<Ptr> children) {
+    std::unordered_set<const UIComponent*> kept;
+    kept.reserve(children.size());
+    std::erase_if(children, [&](const Ptr& c) { return !c || c.get() == this || !kept.insert(c.get()).second; });
+    repaint();
+    std::vector<Ptr> old = std::exchange(children_, {});
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (kept.contains(old[i].get())) continue;
+        old[i]->repaint();
+        old[i]->setParent(nullptr);
+        onChildRemoved.emit(*this, int(i), old[i]);
+    }
+    std::unordered_set<const UIComponent*> present;
+    present.reserve(old.size());
+    for (const Ptr& c : old) present.insert(c.get());
+    old.clear();
+    std::vector<size_t> added;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (present.contains(children[i].get())) continue;
+        if (children[i]->parent()) children[i]->removeFromParent();
+        added.push_back(i);
+    }
+    children_ = std::move(children);
+    Ptr self = weak_from_this().lock();
+    for (size_t i : added) {
+        if (self) children_[i]->setParent(self);
+        children_[i]->repaint();
+        onChildAdded.emit(*this, int(i), children_[i]);
+    }
     markVisualBoundsDirty();
     invalidate(keys::kLayout);
 }

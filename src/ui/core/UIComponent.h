@@ -73,6 +73,10 @@ public:
     void removeChild(size_t index);
     void removeFromParent();
     void removeAllChildren();
+    // Makes `children` the children in this order: those already here only move (no detaching
+    // and re-adding), the others are added and the children left out are removed. Costs one
+    // pass over both lists, so a list of thousands can be reordered at once.
+    void setChildren(std::vector<Ptr> children);
     Ptr parent() const { return parent_.lock(); }
     const std::vector<Ptr>& children() const { return children_; }
     std::shared_ptr<UI> host() const { return host_.lock(); }

@@ -47,6 +47,32 @@ TEST_F(TreeTest, RemoveAllChildrenDetachesWithoutRemovalSignals) {
     EXPECT_EQ(b->host(), nullptr);
 }
 
+TEST_F(TreeTest, SetChildrenMovesKeptChildrenAndOnlyAddsOrRemovesTheOthers) {
+    auto parent = makeProbe(), elsewhere = makeProbe();
+    root()->addChild(parent);
+    root()->addChild(elsewhere);
+    auto a = makeProbe(), b = makeProbe(), c = makeProbe(), d = makeProbe();
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->addChild(c);
+    elsewhere->addChild(d);
+    std::vector<UIComponent*> added, removed;
+    parent->onChildAdded.connect([&](UIComponent&, int, const UIComponent::Ptr& x) { added.push_back(x.get()); });
+    parent->onChildRemoved.connect([&](UIComponent&, int, const UIComponent::Ptr& x) { removed.push_back(x.get()); });
+
+    // c and a stay (reordered), b goes, d comes from its other parent; repeats and nulls are
+    // left out.
+    parent->setChildren({c, nullptr, d, a, c});
+    EXPECT_EQ(parent->children(), (std::vector<UIComponent::Ptr>{c, d, a}));
+    EXPECT_EQ(added, (std::vector<UIComponent*>{d.get()}));
+    EXPECT_EQ(removed, (std::vector<UIComponent*>{b.get()}));
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(b->host(), nullptr);
+    EXPECT_EQ(d->parent(), parent);
+    EXPECT_TRUE(elsewhere->children().empty());
+    EXPECT_EQ(a->host(), ui);
+}
+
 TEST_F(TreeTest, DestroyingAParentReleasesItsChildren) {
     auto parent = makeProbe();
     std::weak_ptr<UIComponent> child;
