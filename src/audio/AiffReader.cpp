@@ -100,8 +100,9 @@ void AiffReader::read(bool infoOnly) {
     // A header-only read gives the same verdict as a full decode.
     const auto encoding = encodingFor(common_.compression, common_.bitsPerSample);
     if (!encoding || common_.channels == 0) failUnsupported();
+    locateSamples(*encoding);
     if (infoOnly) return;
-    decode(*encoding);
+    decode();
 }
 
 void AiffReader::scanChunks(bool compressed) {
@@ -150,18 +151,22 @@ void AiffReader::readSoundData(std::uint32_t size) {
     dataSize_ = std::int64_t(size) - 8;
 }
 
-void AiffReader::decode(const SampleEncoding& encoding) {
+void AiffReader::locateSamples(const SampleEncoding& encoding) {
     const std::uint64_t frameBytes = std::uint64_t(encoding.bytes) * common_.channels;
     const std::uint64_t present =
         dataPosition_ >= stream_.size() ? 0 : stream_.size() - dataPosition_;
     // Never more frames than COMM declares, nor than the sound data really holds.
     const std::uint64_t frames = std::min<std::uint64_t>(
         {common_.frames, std::uint64_t(dataSize_) / frameBytes, present / frameBytes});
-    SampleBuffer buffer(common_.channels, std::int32_t(std::min<std::uint64_t>(frames, INT32_MAX)),
-                        float(common_.sampleRate));
+    contents_.stored = {true, dataPosition_, std::min<std::uint64_t>(frames, INT32_MAX),
+                        common_.channels, float(common_.sampleRate), encoding};
+}
 
-    stream_.seek(dataPosition_);
-    stream_.readSamples(buffer.samples(), encoding);
+void AiffReader::decode() {
+    const StoredSamples& stored = contents_.stored;
+    SampleBuffer buffer(stored.channels, std::int32_t(stored.frames), stored.sampleRate);
+    stream_.seek(stored.offset);
+    stream_.readSamples(buffer.samples(), stored.encoding);
     contents_.buffer = std::move(buffer);
 }
 

@@ -37,7 +37,8 @@ private:
     void scanChunks(bool compressed);
     void readCommon(std::uint32_t size, bool compressed);
     void readSoundData(std::uint32_t size);
-    void decode(const SampleEncoding& encoding);
+    void locateSamples(const SampleEncoding& encoding);
+    void decode();
 
     SampleStream& stream_;
     SampleContents& contents_;

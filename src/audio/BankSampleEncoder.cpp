@@ -12,8 +12,9 @@
 #include <new>
 #include <string>
 
-#include "base/ByteOrder.h"
 #include "audio/FourCC.h"
+#include "audio/SampleQuantiser.h"
+#include "base/ByteOrder.h"
 #include "base/TextConversion.h"
 
 namespace cw::audio {
@@ -22,8 +23,8 @@ namespace {
 
 constexpr int kCompressionLevel = 5;
 constexpr std::uint32_t kDeclaredBitsPerSample = 24;
-constexpr double kFullScale = 8388607.0;  // largest 24-bit sample
-constexpr std::size_t kScratchSamples = 4096;
+// Samples per block read and encoded: 64 KB of floats.
+constexpr std::size_t kBlockSamples = 16384;
 constexpr std::int32_t kGainRecordVersion = 1;
 constexpr double kTwoTo32 = 4294967296.0;
 
@@ -51,43 +52,143 @@ void appendUint32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.insert(out.end(), bytes, bytes + 4);
 }
 
-// The output: a growing byte array with a write position that the encoder may move back to
-// complete the stream information.
-class MemoryOutput {
+// The encoder's output on its way into a SpillBuffer. Without an author, the Vorbis comment
+// block libFLAC always writes (with only its vendor string when given none) is left out as it
+// goes by, the last-block flag moving to the block before it when it was the last one. The
+// encoder keeps its own idea of positions; only STREAMINFO, in front of the dropped block, is
+// written again at the end, and no seek table refers to byte offsets, so the frames stay valid.
+class FlacOutput {
 public:
+    FlacOutput(base::SpillBuffer& out, bool dropVorbisComment)
+        : out_(out), collecting_(dropVorbisComment) {}
+
     static FLAC__StreamEncoderWriteStatus write(const FLAC__StreamEncoder*,
                                                 const FLAC__byte buffer[], size_t bytes, uint32_t,
                                                 uint32_t, void* self) {
-        auto& out = *static_cast<MemoryOutput*>(self);
         try {
-            if (out.position_ + bytes > out.bytes_.size()) out.bytes_.resize(out.position_ + bytes);
+            static_cast<FlacOutput*>(self)->write(buffer, bytes);
         } catch (const std::exception&) {
             return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
         }
-        std::memcpy(out.bytes_.data() + out.position_, buffer, bytes);
-        out.position_ += bytes;
         return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
     }
 
     static FLAC__StreamEncoderSeekStatus seek(const FLAC__StreamEncoder*, FLAC__uint64 offset,
                                               void* self) {
-        auto& out = *static_cast<MemoryOutput*>(self);
-        if (offset > out.bytes_.size()) return FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
-        out.position_ = std::size_t(offset);
+        try {
+            auto& output = *static_cast<FlacOutput*>(self);
+            output.flushCollected();
+            if (offset > output.end_) return FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
+            output.position_ = offset;
+        } catch (const std::exception&) {
+            return FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
+        }
         return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
     }
 
     static FLAC__StreamEncoderTellStatus tell(const FLAC__StreamEncoder*, FLAC__uint64* offset,
                                               void* self) {
-        *offset = static_cast<MemoryOutput*>(self)->position_;
+        *offset = static_cast<FlacOutput*>(self)->position_;
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 
-    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+    // Writes out what is still held back (only a stream cut short leaves anything).
+    void flushCollected() {
+        if (!collecting_) return;
+        collecting_ = false;
+        emit(0, collected_.data(), collected_.size());
+        collected_ = {};
+    }
 
 private:
-    std::vector<std::uint8_t> bytes_;
-    std::size_t position_ = 0;
+    static constexpr std::uint8_t kLastBlockFlag = 0x80;
+    static constexpr std::uint64_t kMarkerSize = 4;
+    static constexpr std::uint64_t kHeaderSize = 4;
+
+    void write(const std::uint8_t* bytes, std::size_t count) {
+        if (collecting_ && position_ != collected_.size()) flushCollected();
+        if (collecting_) {
+            collected_.insert(collected_.end(), bytes, bytes + count);
+            position_ += count;
+            end_ = std::max(end_, position_);
+            if (locateComment()) flushCollected();
+            return;
+        }
+        emit(position_, bytes, count);
+        position_ += count;
+        end_ = std::max(end_, position_);
+    }
+
+    // Finds the first Vorbis comment block after the first block in the bytes collected so
+    // far; true once it is known whether and where there is one.
+    bool locateComment() {
+        std::uint64_t previous = 0;
+        for (std::uint64_t at = kMarkerSize; at + kHeaderSize <= collected_.size();) {
+            const std::uint8_t flags = collected_[at];
+            const std::uint64_t length = std::uint64_t(collected_[at + 1]) << 16 |
+                                         std::uint64_t(collected_[at + 2]) << 8 |
+                                         collected_[at + 3];
+            const std::uint64_t end = at + kHeaderSize + length;
+            const bool last = (flags & kLastBlockFlag) != 0;
+            if ((flags & ~kLastBlockFlag) == FLAC__METADATA_TYPE_VORBIS_COMMENT && previous != 0) {
+                dropStart_ = at;
+                dropEnd_ = end;
+                if (last) flagAt_ = previous;
+                return true;
+            }
+            if (last) return true;
+            previous = at;
+            at = end;
+        }
+        return false;
+    }
+
+    // Writes bytes that the encoder put at `from` to where they go without the dropped block.
+    void emit(std::uint64_t from, const std::uint8_t* bytes, std::size_t count) {
+        const std::uint64_t to = from + count;
+        const auto part = [&](std::uint64_t start, std::uint64_t end, std::uint64_t shift) {
+            if (start >= end) return;
+            out_.seek(start - shift);
+            out_.write(bytes + (start - from), std::size_t(end - start));
+            if (flagAt_ >= start && flagAt_ < end) {
+                const std::uint8_t flags = bytes[flagAt_ - from] | kLastBlockFlag;
+                out_.seek(flagAt_ - shift);
+                out_.write(&flags, 1);
+            }
+        };
+        part(from, std::min(to, dropStart_), 0);
+        part(std::max(from, dropEnd_), to, dropEnd_ - dropStart_);
+    }
+
+    base::SpillBuffer& out_;
+    bool collecting_;
+    std::vector<std::uint8_t> collected_;  // the stream's first bytes, until the block is found
+    std::uint64_t position_ = 0;           // where the encoder writes, in its own positions
+    std::uint64_t end_ = 0;
+    std::uint64_t dropStart_ = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t dropEnd_ = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t flagAt_ = std::numeric_limits<std::uint64_t>::max();
+};
+
+// The samples of a decoded buffer, handed out a block at a time.
+class BufferSource : public SampleBlockSource {
+public:
+    explicit BufferSource(const SampleBuffer& buffer) : buffer_(buffer) {}
+    std::int32_t channels() const override { return buffer_.channels(); }
+    float sampleRate() const override { return buffer_.sampleRate(); }
+    std::size_t read(std::span<float> out) override {
+        const auto samples = buffer_.samples();
+        const auto channels = std::size_t(std::max(buffer_.channels(), 1));
+        const std::size_t count = std::min(out.size() / channels * channels, samples.size() - at_);
+        std::copy_n(samples.begin() + std::ptrdiff_t(at_), count, out.begin());
+        at_ += count;
+        return count;
+    }
+    void rewind() override { at_ = 0; }
+
+private:
+    const SampleBuffer& buffer_;
+    std::size_t at_ = 0;
 };
 
 Block artistComment(std::u16string_view author) {
@@ -128,24 +229,6 @@ std::vector<std::uint8_t> gainRecord(float peak) {
     return payload;
 }
 
-// Largest absolute value among the finite samples; 0 for silence or an empty buffer.
-float peakOf(std::span<const float> samples) {
-    float peak = 0.0f;
-    for (float sample : samples) {
-        const float magnitude = std::fabs(sample);
-        if (std::isfinite(magnitude) && magnitude > peak) peak = magnitude;
-    }
-    return peak;
-}
-
-// One sample scaled by `gain` to 24-bit full scale, rounded half away from zero. Infinities go
-// to full scale and NaN to 0, so a damaged float source still encodes.
-FLAC__int32 quantised(float sample, double gain) {
-    if (std::isnan(sample)) return 0;
-    const double scaled = std::clamp(double(sample) * gain * kFullScale, -kFullScale, kFullScale);
-    return FLAC__int32(std::lround(scaled));
-}
-
 class BlockList {
 public:
     // False when libFLAC could not allocate the block.
@@ -163,13 +246,12 @@ private:
     std::vector<FLAC__StreamMetadata*> pointers_;
 };
 
-bool addMetadataBlocks(BlockList& blocks, const SampleBuffer& buffer,
-                       const SampleMetaData& metaData, std::u16string_view author,
-                       std::span<const ChunkRecord> chunks, float peak) {
+bool addMetadataBlocks(BlockList& blocks, float sampleRate, const SampleMetaData& metaData,
+                       std::u16string_view author, std::span<const ChunkRecord> chunks,
+                       float peak) {
     if (!author.empty() && !blocks.add(artistComment(author))) return false;
     if (metaData.source != SampleMetaData::kSourceNone &&
-        !blocks.add(
-            applicationBlock(fourCC("smpl"), smplChunkData(metaData, buffer.sampleRate())))) {
+        !blocks.add(applicationBlock(fourCC("smpl"), smplChunkData(metaData, sampleRate)))) {
         return false;
     }
     if (metaData.source == SampleMetaData::kSourceVqxs &&
@@ -184,59 +266,55 @@ bool addMetadataBlocks(BlockList& blocks, const SampleBuffer& buffer,
     return true;
 }
 
-bool configure(FLAC__StreamEncoder* encoder, const SampleBuffer& buffer) {
-    const float rate = buffer.sampleRate();
-    if (!(rate >= 1.0f && rate < 4294967296.0f) || buffer.channels() < 1) return false;
+bool configure(FLAC__StreamEncoder* encoder, std::int32_t channels, float rate,
+               std::uint64_t frames) {
+    if (!(rate >= 1.0f && rate < 4294967296.0f) || channels < 1) return false;
     return FLAC__stream_encoder_set_compression_level(encoder, kCompressionLevel) &&
-           FLAC__stream_encoder_set_channels(encoder, unsigned(buffer.channels())) &&
+           FLAC__stream_encoder_set_channels(encoder, unsigned(channels)) &&
            FLAC__stream_encoder_set_bits_per_sample(encoder, kDeclaredBitsPerSample) &&
            FLAC__stream_encoder_set_sample_rate(encoder, std::uint32_t(rate)) &&
-           FLAC__stream_encoder_set_total_samples_estimate(encoder, FLAC__uint64(buffer.frames()));
+           FLAC__stream_encoder_set_total_samples_estimate(encoder, frames);
 }
 
-// Feeds the samples through one reused scratch block of whole frames.
-bool encodeSamples(FLAC__StreamEncoder* encoder, const SampleBuffer& buffer, float peak) {
-    const auto channels = std::size_t(buffer.channels());
-    const std::size_t framesPerBlock = kScratchSamples / channels;
+// Samples of whole frames: the block the source fills and the quantised copy the encoder gets.
+struct Blocks {
+    explicit Blocks(std::size_t channels)
+        : samples(kBlockSamples / channels * channels), quantised(samples.size()) {}
+    std::vector<float> samples;
+    std::vector<FLAC__int32> quantised;
+};
+
+struct Scan {
+    float peak = 0.0f;
+    std::uint64_t frames = 0;
+};
+
+Scan scan(SampleBlockSource& source, Blocks& blocks) {
+    Scan result;
+    while (const std::size_t count = source.read(blocks.samples)) {
+        result.peak = peakMagnitude(std::span(blocks.samples).first(count), result.peak);
+        result.frames += count / std::size_t(source.channels());
+    }
+    return result;
+}
+
+// Quantises and encodes the source from its start; the number of frames it gave.
+std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& source, Blocks& blocks,
+                            float peak, std::string& failure) {
+    const auto channels = std::size_t(source.channels());
     const double gain = 1.0 / double(peak);
-    const std::span<const float> samples = buffer.samples();
-    std::vector<FLAC__int32> scratch(framesPerBlock * channels);
-    for (std::size_t start = 0; start < samples.size(); start += scratch.size()) {
-        const std::size_t count = std::min(scratch.size(), samples.size() - start);
-        for (std::size_t i = 0; i < count; ++i) scratch[i] = quantised(samples[start + i], gain);
-        if (!FLAC__stream_encoder_process_interleaved(encoder, scratch.data(),
+    std::uint64_t frames = 0;
+    source.rewind();
+    while (const std::size_t count = source.read(blocks.samples)) {
+        quantiseTo24Bits(std::span(blocks.samples).first(count), gain, blocks.quantised.data());
+        if (!FLAC__stream_encoder_process_interleaved(encoder, blocks.quantised.data(),
                                                       unsigned(count / channels))) {
-            return false;
+            failure = FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder)];
+            break;
         }
+        frames += count / channels;
     }
-    return true;
-}
-
-// libFLAC always writes a Vorbis comment block (with only its vendor string when it was given
-// none). Removes that block from a finished stream, moving the last-block flag to the block
-// before it when it was the last one. No other part of the stream refers to byte offsets of
-// the metadata (no seek table is written), so the audio frames stay valid.
-void removeVorbisCommentBlock(std::vector<std::uint8_t>& stream) {
-    constexpr std::uint8_t kLastBlockFlag = 0x80;
-    constexpr std::size_t kMarkerSize = 4;
-    constexpr std::size_t kHeaderSize = 4;
-    std::size_t previous = 0;
-    for (std::size_t at = kMarkerSize; at + kHeaderSize <= stream.size();) {
-        const std::uint8_t flags = stream[at];
-        const std::size_t length = std::size_t(stream[at + 1]) << 16 |
-                                   std::size_t(stream[at + 2]) << 8 | stream[at + 3];
-        const std::size_t end = at + kHeaderSize + length;
-        if (end > stream.size()) return;
-        const bool last = (flags & kLastBlockFlag) != 0;
-        if ((flags & ~kLastBlockFlag) == FLAC__METADATA_TYPE_VORBIS_COMMENT && previous != 0) {
-            if (last) stream[previous] |= kLastBlockFlag;
-            stream.erase(stream.begin() + std::ptrdiff_t(at), stream.begin() + std::ptrdiff_t(end));
-            return;
-        }
-        if (last) return;
-        previous = at;
-        at = end;
-    }
+    return frames;
 }
 
 }  // namespace
@@ -267,6 +345,56 @@ std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sa
     return data;
 }
 
+void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaData,
+                         std::u16string_view author, std::span<const ChunkRecord> chunks,
+                         base::SpillBuffer& out) {
+    const std::int32_t channels = source.channels();
+    const float rate = source.sampleRate();
+    if (!(rate >= 1.0f && rate < 4294967296.0f) || channels < 1) {
+        throw SampleEncodingError("configure", "unsupported format (" + std::to_string(channels) +
+                                                   " channels, " + std::to_string(rate) + " Hz)");
+    }
+    // The first pass finds the peak (and the length), the second scales by it.
+    Blocks blocks{std::size_t(channels)};
+    const Scan scanned = scan(source, blocks);
+
+    // The output goes before the encoder, which writes to it while it is deleted.
+    FlacOutput output(out, author.empty());
+    Encoder encoder(FLAC__stream_encoder_new());
+    if (!encoder) throw SampleEncodingError("allocate", "out of memory");
+    auto state = [&] {
+        return std::string(
+            FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder.get())]);
+    };
+    if (!configure(encoder.get(), channels, rate, scanned.frames)) {
+        throw SampleEncodingError("configure", "unsupported format (" + std::to_string(channels) +
+                                                   " channels, " + std::to_string(rate) + " Hz)");
+    }
+    BlockList metadata;
+    if (!addMetadataBlocks(metadata, rate, metaData, author, chunks, scanned.peak))
+        throw SampleEncodingError("metadata", "out of memory");
+    if (metadata.size() > 0 &&
+        !FLAC__stream_encoder_set_metadata(encoder.get(), metadata.data(), metadata.size())) {
+        throw SampleEncodingError("metadata", state());
+    }
+
+    const FLAC__StreamEncoderInitStatus init = FLAC__stream_encoder_init_stream(
+        encoder.get(), FlacOutput::write, FlacOutput::seek, FlacOutput::tell, nullptr, &output);
+    if (init != FLAC__STREAM_ENCODER_INIT_STATUS_OK)
+        throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
+    std::string encodeFailure;
+    const std::uint64_t frames = encodeSamples(
+        encoder.get(), source, blocks, scanned.peak == 0.0f ? 1.0f : scanned.peak, encodeFailure);
+    // finish must run whatever happened, to release the encoder's state.
+    const bool finished = FLAC__stream_encoder_finish(encoder.get());
+    if (!encodeFailure.empty()) throw SampleEncodingError("encode", encodeFailure);
+    if (!finished) throw SampleEncodingError("finish", state());
+    // A file that changed between the two passes would be stored scaled by a wrong peak.
+    if (frames != scanned.frames)
+        throw SampleEncodingError("encode", "the sample changed while it was read");
+    output.flushCollected();
+}
+
 std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
                                               [[maybe_unused]] std::int32_t sourceBitsPerSample,
                                               const SampleMetaData& metaData,
@@ -274,42 +402,10 @@ std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
                                               std::span<const ChunkRecord> chunks) {
     // The quantiser always scales to 24-bit full scale, so the source's depth is not needed:
     // the stream declares 24 bits whatever the source had.
-    Encoder encoder(FLAC__stream_encoder_new());
-    if (!encoder) throw SampleEncodingError("allocate", "out of memory");
-    auto state = [&] {
-        return std::string(FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder.get())]);
-    };
-    if (!configure(encoder.get(), buffer)) {
-        throw SampleEncodingError("configure", "unsupported format (" +
-                                                   std::to_string(buffer.channels()) +
-                                                   " channels, " +
-                                                   std::to_string(buffer.sampleRate()) + " Hz)");
-    }
-
-    const float peak = peakOf(buffer.samples());
-    BlockList blocks;
-    if (!addMetadataBlocks(blocks, buffer, metaData, author, chunks, peak))
-        throw SampleEncodingError("metadata", "out of memory");
-    if (blocks.size() > 0 &&
-        !FLAC__stream_encoder_set_metadata(encoder.get(), blocks.data(), blocks.size())) {
-        throw SampleEncodingError("metadata", state());
-    }
-
-    MemoryOutput output;
-    const FLAC__StreamEncoderInitStatus init = FLAC__stream_encoder_init_stream(
-        encoder.get(), MemoryOutput::write, MemoryOutput::seek, MemoryOutput::tell, nullptr,
-        &output);
-    if (init != FLAC__STREAM_ENCODER_INIT_STATUS_OK)
-        throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
-    const bool encoded = encodeSamples(encoder.get(), buffer, peak == 0.0f ? 1.0f : peak);
-    const std::string encodeState = encoded ? std::string() : state();
-    // finish must run whatever happened, to release the encoder's state.
-    const bool finished = FLAC__stream_encoder_finish(encoder.get());
-    if (!encoded) throw SampleEncodingError("encode", encodeState);
-    if (!finished) throw SampleEncodingError("finish", state());
-    std::vector<std::uint8_t> stream = output.take();
-    if (author.empty()) removeVorbisCommentBlock(stream);
-    return stream;
+    BufferSource source(buffer);
+    base::SpillBuffer out({}, std::numeric_limits<std::size_t>::max());
+    encodeSampleForBank(source, metaData, author, chunks, out);
+    return out.takeMemory();
 }
 
 }  // namespace cw::audio

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "audio/ChunkRecord.h"
+#include "audio/SampleBlockSource.h"
 #include "audio/SampleBuffer.h"
 #include "audio/SampleMetaData.h"
+#include "base/SpillBuffer.h"
 
 namespace cw::audio {
 
@@ -40,8 +42,15 @@ private:
 //
 // Every quantised sample lies within +-8388607, so the stream always declares 24 bits per
 // sample; `sourceBitsPerSample` (the depth the source file declared) does not change that.
-// Returns the complete, seekable FLAC file. Throws SampleEncodingError when libFLAC refused
-// the format (channel count, sample rate) or the encoding failed.
+// The source is read twice, a block at a time: once for the peak, once to encode, so the
+// memory used does not depend on the sample's length. Writes the complete FLAC file to `out`
+// (from its start). Throws SampleEncodingError when libFLAC refused the format (channel count,
+// sample rate) or the encoding failed, and passes on the source's and the output's failures.
+void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaData,
+                         std::u16string_view author, std::span<const ChunkRecord> chunks,
+                         base::SpillBuffer& out);
+
+// The same for a decoded sample, returning the complete FLAC file.
 std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
                                               std::int32_t sourceBitsPerSample,
                                               const SampleMetaData& metaData,

@@ -40,15 +40,16 @@ std::optional<std::u16string> commentValue(const std::u16string& comment, std::u
 }  // namespace
 
 void FlacReader::read(bool infoOnly) {
-    Decoder decoder(FLAC__stream_decoder_new());
+    decoder_.reset(FLAC__stream_decoder_new());
+    FLAC__StreamDecoder* const decoder = decoder_.get();
     if (!decoder) throw SampleFormatError("Could not allocate FLAC decoder.");
-    FLAC__stream_decoder_set_metadata_respond(decoder.get(), FLAC__METADATA_TYPE_VORBIS_COMMENT);
+    FLAC__stream_decoder_set_metadata_respond(decoder, FLAC__METADATA_TYPE_VORBIS_COMMENT);
     // Only the application blocks this system writes; any other block stays unread, so an
     // unrelated block can never pass for one of ours or end up in a bank.
     for (const std::uint32_t code : {fourCC("smpl"), fourCC("vQxS"), fourCC("vQxM")}) {
         FLAC__byte id[4];
         base::storeLittleEndian(id, code);
-        FLAC__stream_decoder_set_metadata_respond_application(decoder.get(), id);
+        FLAC__stream_decoder_set_metadata_respond_application(decoder, id);
     }
 
     // A leading ID3v2 tag is read for its artist and then hidden from the decoder, which sees
@@ -62,28 +63,39 @@ void FlacReader::read(bool infoOnly) {
     }
     stream_.seek(start_);
     const FLAC__StreamDecoderInitStatus init = FLAC__stream_decoder_init_stream(
-        decoder.get(), readCallback, seekCallback, tellCallback, lengthCallback, eofCallback,
+        decoder, readCallback, seekCallback, tellCallback, lengthCallback, eofCallback,
         writeCallback, metadataCallback, errorCallback, this);
     if (init != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
         throw SampleFormatError(std::string("Error initializing FLAC decoder: ") +
                                 FLAC__StreamDecoderInitStatusString[init]);
     }
 
-    process(decoder.get(), FLAC__stream_decoder_process_until_end_of_metadata);
+    process(decoder, FLAC__stream_decoder_process_until_end_of_metadata);
     // The Vorbis comments' artist wins over a leading ID3v2 tag's.
     if (contents_.artist.empty() && tagArtist) contents_.artist = std::move(*tagArtist);
-    process(decoder.get(), FLAC__stream_decoder_process_single);
-    fillInformation(decoder.get());
+    process(decoder, FLAC__stream_decoder_process_single);
+    fillInformation(decoder);
     // A stream without a single frame cannot be decoded; the header read says so too.
-    if (!haveFirstFrame_) throwDecodingError(decoder.get());
+    if (!haveFirstFrame_) throwDecodingError(decoder);
     if (infoOnly) return;
 
-    process(decoder.get(), FLAC__stream_decoder_process_until_end_of_stream);
+    process(decoder, FLAC__stream_decoder_process_until_end_of_stream);
     const auto channels = std::int32_t(format_.channels);
     SampleBuffer buffer(channels, std::int32_t(samples_.size() / format_.channels),
                         float(format_.sampleRate));
     std::copy_n(samples_.begin(), buffer.sampleCount(), buffer.samples().begin());
     contents_.buffer = std::move(buffer);
+}
+
+bool FlacReader::readFrame(std::vector<float>& samples) {
+    samples.clear();
+    while (samples_.empty() &&
+           FLAC__stream_decoder_get_state(decoder_.get()) != FLAC__STREAM_DECODER_END_OF_STREAM) {
+        process(decoder_.get(), FLAC__stream_decoder_process_single);
+    }
+    // Swapping keeps both arrays' memory for the frames to come.
+    samples.swap(samples_);
+    return !samples.empty();
 }
 
 void FlacReader::process(FLAC__StreamDecoder* decoder, FLAC__bool (*step)(FLAC__StreamDecoder*)) {

@@ -22,6 +22,9 @@ public:
         : stream_(stream), contents_(contents) {}
 
     void read(bool infoOnly);
+    // After read(true): the samples of the next frame (the first one included) in `samples`,
+    // which are replaced; false at the end of the stream. Decoding failures throw as read does.
+    bool readFrame(std::vector<float>& samples);
 
 private:
     struct DecoderDelete {
@@ -66,6 +69,7 @@ private:
 
     SampleStream& stream_;
     SampleContents& contents_;
+    Decoder decoder_;
     bool haveFirstFrame_ = false;
     FrameFormat format_;
     float gain_ = 1.0f;

@@ -141,8 +141,8 @@ void SampleLoader::readFrom(std::istream& in) {
     }
 }
 
-std::u16string SampleLoader::readErrorMessage(int errorNumber) const {
-    return base::toUtf16("Error reading file '" + path_.string() + "': [" +
+std::u16string SampleLoader::readErrorMessage(const std::filesystem::path& path, int errorNumber) {
+    return base::toUtf16("Error reading file '" + path.string() + "': [" +
                          std::to_string(errorNumber) + "] " + std::strerror(errorNumber) + ".");
 }
 

@@ -43,12 +43,17 @@ public:
     const SampleMetaData& metaData() const { return contents_.metaData; }
     const std::u16string& artist() const { return contents_.artist; }
     const std::vector<ChunkRecord>& chunks() const { return contents_.chunks; }
+    // Where the uncompressed samples of a WAV or AIFF file lie; not present for other formats.
+    const StoredSamples& storedSamples() const { return contents_.stored; }
     // The first unrecognised chunk with this code, or null.
     const ChunkRecord* findChunk(std::uint32_t code) const;
 
     // Frames per wavetable frame: the number after "<!>" in a "clm " chunk when it is above 0;
     // otherwise 2048 for a mono sample of exactly 524288 frames; otherwise 0 (no wavetable).
     std::int32_t wavetableFrameSize() const;
+
+    // The message for a failure of the stream the file at `path` is read through.
+    static std::u16string readErrorMessage(const std::filesystem::path& path, int errorNumber);
 
 protected:
     tasks::TaskStatus run() override;
@@ -57,7 +62,10 @@ private:
 
     std::istream* openSource(std::unique_ptr<std::istream>& opened);
     void readFrom(std::istream& in);
-    std::u16string readErrorMessage(int errorNumber) const;
+    std::u16string readErrorMessage(int errorNumber) const {
+        return readErrorMessage(path_, errorNumber);
+    }
+
 
     std::filesystem::path path_;
     std::vector<std::uint8_t> data_;

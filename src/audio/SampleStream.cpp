@@ -85,13 +85,15 @@ std::vector<std::uint8_t> SampleStream::readBytes(std::uint64_t count) {
 }
 
 void SampleStream::readSamples(std::span<float> out, const SampleEncoding& encoding) {
-    constexpr std::size_t kSamplesPerBlock = 1024;
+    // Reads this large bypass the stream's own small buffer.
+    constexpr std::size_t kBlockBytes = 64 * 1024;
     const auto bytesPerSample = std::size_t(encoding.bytes);
-    std::vector<std::uint8_t> scratch(kSamplesPerBlock * bytesPerSample);
+    const std::size_t samplesPerBlock = kBlockBytes / bytesPerSample;
+    if (scratch_.size() < kBlockBytes) scratch_.resize(kBlockBytes);
     for (std::size_t done = 0; done < out.size();) {
-        const std::size_t count = std::min(kSamplesPerBlock, out.size() - done);
-        read(scratch.data(), count * bytesPerSample);
-        convertSamples(scratch.data(), out.data() + done, count, encoding);
+        const std::size_t count = std::min(samplesPerBlock, out.size() - done);
+        read(scratch_.data(), count * bytesPerSample);
+        convertSamples(scratch_.data(), out.data() + done, count, encoding);
         done += count;
     }
 }

@@ -67,6 +67,7 @@ private:
     std::uint64_t position_ = 0;
     std::uint64_t streamPosition_ = 0;  // where the underlying stream stands
     bool atEnd_ = false;
+    std::vector<std::uint8_t> scratch_;  // stored samples on their way to readSamples' output
 };
 
 }  // namespace cw::audio

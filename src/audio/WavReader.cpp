@@ -57,8 +57,9 @@ void WavReader::read(bool infoOnly) {
     // A header-only read gives the same verdict as a full decode, so a file that is accepted
     // when added can also be decoded later.
     checkDecodable(fmt);
+    locateSamples(fmt, data);
     if (infoOnly) return;
-    decode(fmt, data);
+    decode();
 }
 
 void WavReader::scanChunks(ChunkHeader& format, ChunkHeader& data,
@@ -144,14 +145,11 @@ void WavReader::checkDecodable(const Format& format) {
     if (format.channels == 0) fail("Invalid WAV data format (zero channels).");
 }
 
-void WavReader::decode(const Format& format, const ChunkHeader& data) {
+void WavReader::locateSamples(const Format& format, const ChunkHeader& data) {
     const int bytesPerSample = format.bitsPerSample / 8;
     const std::uint64_t frameBytes = std::uint64_t(bytesPerSample) * format.channels;
     // A data chunk that claims more than the file holds decodes what is there.
     const std::uint64_t frames = data.availableSize(stream_) / frameBytes;
-    SampleBuffer buffer(format.channels, std::int32_t(std::min<std::uint64_t>(frames, INT32_MAX)),
-                        float(format.sampleRate));
-
     SampleEncoding encoding;
     encoding.bytes = bytesPerSample;
     encoding.kind = format.tag == kFormatFloat   ? SampleEncoding::Kind::Float
@@ -159,8 +157,15 @@ void WavReader::decode(const Format& format, const ChunkHeader& data) {
                     : format.tag == kFormatMuLaw ? SampleEncoding::Kind::MuLaw
                     : bytesPerSample == 1        ? SampleEncoding::Kind::UnsignedInteger
                                                  : SampleEncoding::Kind::SignedInteger;
-    stream_.seek(data.offset);
-    stream_.readSamples(buffer.samples(), encoding);
+    contents_.stored = {true, data.offset, std::min<std::uint64_t>(frames, INT32_MAX),
+                        format.channels, float(format.sampleRate), encoding};
+}
+
+void WavReader::decode() {
+    const StoredSamples& stored = contents_.stored;
+    SampleBuffer buffer(stored.channels, std::int32_t(stored.frames), stored.sampleRate);
+    stream_.seek(stored.offset);
+    stream_.readSamples(buffer.samples(), stored.encoding);
     contents_.buffer = std::move(buffer);
 }
 

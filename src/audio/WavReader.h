@@ -30,7 +30,8 @@ private:
     Format readFormat(const ChunkHeader& chunk);
     void fillInformation(const Format& format, const ChunkHeader& data);
     void checkDecodable(const Format& format);
-    void decode(const Format& format, const ChunkHeader& data);
+    void locateSamples(const Format& format, const ChunkHeader& data);
+    void decode();
 
     SampleStream& stream_;
     SampleContents& contents_;

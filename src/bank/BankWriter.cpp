@@ -45,6 +45,17 @@ std::size_t BankWriter::addEntry(std::string_view name) {
 }
 
 void BankWriter::writeEntry(std::size_t index, const void* bytes, std::size_t size) {
+    startEntry(index, size);
+    writeBytes(bytes, size);
+}
+
+void BankWriter::writeEntry(std::size_t index, const base::SpillBuffer& data) {
+    startEntry(index, data.size());
+    data.forEachPiece(
+        [&](const std::uint8_t* bytes, std::size_t size) { writeBytes(bytes, size); });
+}
+
+void BankWriter::startEntry(std::size_t index, std::uint64_t size) {
     if (finished_) throw std::logic_error("BankWriter: the bank is already finished");
     if (!out_) open();
     if (index >= recordsOnDisk_) {
@@ -53,7 +64,6 @@ void BankWriter::writeEntry(std::size_t index, const void* bytes, std::size_t si
     }
     records_[index].dataOffset = position_;
     records_[index].dataSize = size;
-    writeBytes(bytes, size);
 }
 
 void BankWriter::finish() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SpillBuffer.h"
+
 namespace cw::bank {
 
 // Writes a bank file: a table of named entries followed by their data (layout in
@@ -40,6 +42,8 @@ public:
     void writeEntry(std::size_t index, std::string_view bytes) {
         writeEntry(index, bytes.data(), bytes.size());
     }
+    // The same for data that may lie in a temporary file; it is copied a piece at a time.
+    void writeEntry(std::size_t index, const base::SpillBuffer& data);
 
     // Writes the final table and closes the file; without any data written it does nothing.
     // Throws base::FileError "Error writing file: " + path when the file could not be
@@ -55,6 +59,8 @@ private:
         std::uint64_t dataSize = 0;
     };
 
+    // Opens the file when needed and points the entry at the current end.
+    void startEntry(std::size_t index, std::uint64_t size);
     void open();
     // The records of the entries in the file's table, as stored.
     std::string tableBytes() const;

@@ -11,11 +11,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "audio/BankSampleEncoder.h"
 #include "audio/FourCC.h"
-#include "audio/SampleLoader.h"
+#include "audio/SampleBlockReader.h"
 #include "bank/BankWriter.h"
 #include "bank/EntryNames.h"
 #include "bank/MetaData.h"
@@ -90,27 +91,34 @@ std::vector<std::uint8_t> headerPng(const model::CratewrightModel& model) {
     return png;
 }
 
-std::vector<std::uint8_t> encodedSample(const model::ContentItem& item) {
-    audio::SampleLoader loader(item.srcPath());
-    loader.runToCompletion();
-    // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
-    if (loader.status() != tasks::TaskStatus::Done) {
-        const std::string cause = base::toUtf8(loader.message());
-        throw base::FileError(
-            base::FileOperation::Decode, item.srcPath(), cause,
-            "Error reading file: " + item.srcPath().string() + " (" + cause + ")");
-    }
-    std::vector<audio::ChunkRecord> chunks;
-    if (const audio::ChunkRecord* columns = loader.findChunk(audio::fourCC("clm ")))
-        chunks.push_back(*columns);
+// Encoded output up to this size stays in memory; a longer sample's goes to a temporary file
+// beside the bank, so a worker's memory does not grow with the length of what it encodes.
+constexpr std::size_t kEncodedInMemory = 1024 * 1024;
+
+base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& spillBeside) {
+    base::SpillBuffer encoded(spillBeside, kEncodedInMemory);
     try {
-        return audio::encodeSampleForBank(loader.buffer(), loader.information().bitsPerSample,
-                                          loader.metaData(), item.author().value(), chunks);
+        audio::SampleBlockReader reader(item.srcPath());
+        std::vector<audio::ChunkRecord> chunks;
+        for (const audio::ChunkRecord& chunk : reader.contents().chunks) {
+            if (chunk.code == audio::fourCC("clm ")) {
+                chunks.push_back(chunk);
+                break;
+            }
+        }
+        audio::encodeSampleForBank(reader, reader.contents().metaData, item.author().value(),
+                                   chunks, encoded);
+    } catch (const audio::SampleReadError& error) {
+        // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
+        throw base::FileError(
+            base::FileOperation::Decode, item.srcPath(), error.what(),
+            "Error reading file: " + item.srcPath().string() + " (" + error.what() + ")");
     } catch (const audio::SampleEncodingError& error) {
         throw base::FileError(
             base::FileOperation::Encode, item.srcPath(), error.cause(),
             "Error encoding sample: " + item.srcPath().string() + " (" + error.what() + ")");
     }
+    return encoded;
 }
 
 // A name that stays inside the bank's folders and can be stored: relative, without empty, "."
@@ -168,11 +176,12 @@ void BankGenerator::checkItems() const {
     }
 }
 
-ItemBytes BankGenerator::itemBytes(const model::ContentItem& item) const {
+ItemBytes BankGenerator::itemBytes(const model::ContentItem& item,
+                                   const fs::path& spillBeside) const {
     const ContentType& type = contentTypes_.categoryFor(item.category());
     if (type.isPreset && (type.descriptionEditable || type.authorEditable))
         return stampedPreset(item);
-    if (type.isAudio) return encodedSample(item);
+    if (type.isAudio) return encodedSample(item, spillBeside);
     return fileBytes(item.srcPath());
 }
 
@@ -204,12 +213,14 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
         report();
         OrderedWorkPool(options.workers)
             .run(
-                items.size(), [&](std::size_t i) { return itemBytes(*items[i]); },
+                items.size(),
+                [&](std::size_t i) { return itemBytes(*items[i], file.temporaryPath()); },
                 [&](std::size_t i, ItemBytes&& bytes) {
-                    const auto span = bytesOf(bytes);
-                    writer.writeEntry(itemEntries[i], span);
+                    std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
+                               bytes);
                     progress.itemsDone = i + 1;
-                    progress.bytesWritten += span.size();
+                    progress.bytesWritten += std::visit(
+                        [](const auto& data) { return std::uint64_t(data.size()); }, bytes);
                     progress.currentFile =
                         i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();
                     report();

@@ -32,8 +32,10 @@ public:
 
 private:
     void checkItems() const;
-    // The bytes of the item's bank entry; runs on worker threads.
-    ItemBytes itemBytes(const model::ContentItem& item) const;
+    // The bytes of the item's bank entry; runs on worker threads. A long encoded sample goes
+    // to an unnamed temporary file beside `spillBeside`.
+    ItemBytes itemBytes(const model::ContentItem& item,
+                        const std::filesystem::path& spillBeside) const;
 
     const model::CratewrightModel& model_;
     const ContentTypeTable& contentTypes_;

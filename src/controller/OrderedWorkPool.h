@@ -3,25 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "base/SpillBuffer.h"
+
 namespace cw::controller {
 
-// One item's bytes as its producer made them, without a copy into a common type.
-using ItemBytes = std::variant<std::string, std::vector<std::uint8_t>>;
-
-inline std::span<const std::uint8_t> bytesOf(const ItemBytes& bytes) {
-    return std::visit(
-        [](const auto& held) {
-            return std::span(reinterpret_cast<const std::uint8_t*>(held.data()), held.size());
-        },
-        bytes);
-}
+// One item's bytes as its producer made them, without a copy into a common type; a large
+// encoded sample may lie in a temporary file.
+using ItemBytes = std::variant<std::string, std::vector<std::uint8_t>, base::SpillBuffer>;
 
 // Thrown when the stop token given to OrderedWorkPool::run was triggered.
 class WorkCancelled : public std::runtime_error {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "audio/FlacReader.h"
+#include "audio/SampleBlockSource.h"
+#include "audio/SampleContents.h"
+#include "audio/SampleStream.h"
+
+namespace cw::audio {
+
+// The file could not be read or decoded; the text is the message a SampleLoader gives.
+class SampleReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the samples of a sample file block by block, holding one block rather than the whole
+// sample: WAV and AIFF samples are read where they are stored, FLAC frames are decoded one at
+// a time, a wavetable (fixed in size) is decoded whole. The samples equal those a SampleLoader
+// decodes; the file's metadata, artist and chunks are read as a SampleLoader reads them.
+class SampleBlockReader : public SampleBlockSource {
+public:
+    // Reads what the file declares; throws SampleReadError.
+    explicit SampleBlockReader(std::filesystem::path path);
+    ~SampleBlockReader() override;
+
+    const SampleContents& contents() const { return contents_; }
+    std::int32_t channels() const override { return channels_; }
+    float sampleRate() const override { return sampleRate_; }
+    // Throws SampleReadError.
+    std::size_t read(std::span<float> out) override;
+    void rewind() override;
+
+private:
+    void open();
+    std::size_t readStored(std::span<float> out);
+    std::size_t readFlac(std::span<float> out);
+    std::size_t readHeld(std::span<float> out);
+
+    std::filesystem::path path_;
+    SampleContents contents_;
+    std::int32_t channels_ = 1;
+    float sampleRate_ = 44100.0f;
+    enum class Kind { Stored, Flac, Held };
+    Kind kind_ = Kind::Held;
+
+    std::unique_ptr<std::ifstream> file_;
+    std::unique_ptr<SampleStream> stream_;
+    std::uint64_t framesRead_ = 0;  // stored or held samples
+    SampleContents flacContents_;   // what a FLAC reader fills in besides the samples
+    std::unique_ptr<FlacReader> flacReader_;
+    std::vector<float> frame_;  // the FLAC frame being handed out
+    std::size_t frameAt_ = 0;
+};
+
+}  // namespace cw::audio
