@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 WERROR_FLAG ?=
 test test-install: WERROR_FLAG = -DCRATEWRIGHT_WERROR=ON
 
-.PHONY: deps configure build run test test-sanitize test-tsan fuzz bench release package install \
+.PHONY: deps configure build run test test-sanitize test-tsan fuzz fuzz-long bench release package install \
 	uninstall test-install clean
 
 deps:
@@ -47,13 +47,18 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
 
-# Each libFuzzer target for FUZZ_SECONDS, seeded with files the tests make.
-FUZZ_SECONDS ?= 60
-fuzz: deps
+# Each libFuzzer target for FUZZ_SECONDS (25: all of them within five minutes), starting from
+# its committed corpus (fuzz/corpus) and seeds. `make fuzz-long` runs each for FUZZ_SECONDS
+# (default 1200) and prints its executions, executions per second and coverage;
+# FUZZ_TARGETS picks some of them (e.g. FUZZ_TARGETS="bank header_image").
+FUZZ_SECONDS ?= 25
+FUZZ_TARGETS ?=
+fuzz fuzz-long: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATEWRIGHT_FUZZ=ON \
 	  -DCRATEWRIGHT_TESTS=OFF -DCRATEWRIGHT_BENCH=OFF -DCRATEWRIGHT_GUI=OFF -DCRATEWRIGHT_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target cw_fuzzers
-	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-all build-fuzz
+	FUZZ_SECONDS=$(if $(filter fuzz-long,$@),$(if $(filter command line environment,$(origin FUZZ_SECONDS)),$(FUZZ_SECONDS),1200),$(FUZZ_SECONDS)) \
+	  fuzz/run-all build-fuzz $(FUZZ_TARGETS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

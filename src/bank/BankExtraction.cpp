@@ -98,6 +98,11 @@ void extractBank(BankReader& reader, const std::filesystem::path& folder) {
             throw std::runtime_error("Refusing to extract '" + entry.name +
                                      "': the name would land outside " + folder.string());
         }
+        if (const auto overlong = overlongEntryNameElement(entry.name); !overlong.empty()) {
+            failEntry(entry.name, "'" + std::string(overlong) + "' is longer than " +
+                                      std::to_string(kMaxEntryNameElementBytes) +
+                                      " bytes, the longest file name allowed");
+        }
         paths.push_back(std::move(*elements));
     }
 

@@ -17,4 +17,10 @@ inline bool isSafeEntryName(std::string_view name) {
     return entryNameElements(name).has_value();
 }
 
+// The longest element a name may have: the longest file name Linux file systems take.
+inline constexpr std::size_t kMaxEntryNameElementBytes = 255;
+
+// The first element of `name` longer than kMaxEntryNameElementBytes; empty when there is none.
+std::string_view overlongEntryNameElement(std::string_view name);
+
 }  // namespace cw::bank

@@ -121,10 +121,11 @@ base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& 
     return encoded;
 }
 
-// A name that stays inside the bank's folders and can be stored: relative, without empty, "."
-// or ".." elements, and without zero bytes.
+// A name that stays inside the bank's folders and can be stored and extracted again: relative,
+// without empty, "." or ".." elements, without zero bytes, no element longer than a file name.
 bool isSafeName(const std::string& name) {
-    return bank::isSafeEntryName(name) && name.find('\0') == std::string::npos;
+    return bank::isSafeEntryName(name) && name.find('\0') == std::string::npos &&
+           bank::overlongEntryNameElement(name).empty();
 }
 
 // The name with control characters shown as "?", for a message.

@@ -33,6 +33,10 @@ std::uint8_t unpremultiplied(std::uint8_t value, std::uint8_t alpha) {
     return std::uint8_t(v > 255 ? 255 : v);
 }
 
+// libjpeg's working memory for a picture at the limit: its coefficients (2 bytes a sample, three
+// full-size components) and some room besides.
+constexpr std::uint64_t kMaxJpegMemory = Image::maxPixels * 3 * 2 + (64u << 20);
+
 bool isPng(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
@@ -153,6 +157,14 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, Image::Data& out) {
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    // A picture above the limit is refused before libjpeg allocates for it: a progressive file
+    // makes it hold every coefficient of the whole picture at once. The memory cap stops any
+    // other request of that size with an error instead of an allocation.
+    if (!acceptableSize(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.mem->max_memory_to_use = long(kMaxJpegMemory);
     // Saved markers are gone once decompression finishes.
     int orientation = 1;
     for (jpeg_saved_marker_ptr m = info.marker_list; m && orientation == 1; m = m->next)
@@ -188,6 +200,25 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, Image::Data& out) {
     }
     applyOrientation(out, orientation);
     return true;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> jpegDeclaredSize(
+    std::span<const std::uint8_t> bytes) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.emit_message = jpegWarning;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const std::pair<std::uint32_t, std::uint32_t> size{info.image_width, info.image_height};
+    jpeg_destroy_decompress(&info);
+    return size;
 }
 
 std::shared_ptr<Image::Data> decodeJpeg(std::span<const std::uint8_t> bytes) {
@@ -231,6 +262,21 @@ Image Image::load(const std::filesystem::path& path) {
     } catch (const std::exception&) {
         return {};  // unreadable or too large to hold
     }
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Image::declaredSize(
+    std::span<const std::uint8_t> bytes) {
+    if (isPng(bytes)) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+        const std::pair<std::uint32_t, std::uint32_t> size{image.width, image.height};
+        png_image_free(&image);
+        return size;
+    }
+    if (isJpeg(bytes)) return jpegDeclaredSize(bytes);
+    return {};
 }
 
 int Image::width() const { return data_ ? data_->width : 0; }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "graphics/Color.h"
@@ -23,6 +25,10 @@ public:
     // PNG or JPEG, recognised by their signatures; anything else or a broken file: empty.
     static Image decode(std::span<const std::uint8_t> bytes);
     static Image load(const std::filesystem::path& path);
+    // The width and height a PNG or JPEG header declares, read without decoding any pixels;
+    // nothing when the bytes hold no readable header.
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> declaredSize(
+        std::span<const std::uint8_t> bytes);
 
     bool empty() const { return !data_; }
     explicit operator bool() const { return !empty(); }

@@ -45,6 +45,13 @@ HeaderImageFile HeaderImageFile::read(const std::filesystem::path& path) {
         return failure(problem + u".");
     }
     if (!hasImageSignature(bytes)) return failure(u"It is not a PNG or JPEG image.");
+    if (const auto size = graphics::Image::declaredSize(bytes);
+        size && std::uint64_t(size->first) * size->second > graphics::Image::maxPixels)
+        return failure(u"The picture is " + base::toUtf16(std::to_string(size->first)) +
+                       u" \u00d7 " + base::toUtf16(std::to_string(size->second)) +
+                       u" pixels, more than the " +
+                       base::toUtf16(std::to_string(graphics::Image::maxPixels)) +
+                       u" a header image may have.");
     graphics::Image image = graphics::Image::decode(bytes);
     if (image.empty())
         return failure(u"The image data is damaged, or the picture is larger than " +

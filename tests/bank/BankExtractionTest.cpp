@@ -108,6 +108,20 @@ TEST_F(BankExtractionTest, AHostileNameRefusesTheBankBeforeAnythingIsWritten) {
     }
 }
 
+TEST_F(BankExtractionTest, AnElementLongerThanAFileNameRefusesTheBankBeforeAnythingIsWritten) {
+    const std::string longest(255, 'k');
+    const std::string overlong = std::string(252, 'k') + ".flac";
+    EXPECT_EQ(overlongEntryNameElement("samples/" + longest + "\\" + overlong + "/x"), overlong);
+    EXPECT_EQ(overlongEntryNameElement("samples/" + longest), "");
+
+    const fs::path bank = makeBank({{"index.json", "{}"}, {"samples/" + longest, "1"},
+                                    {"samples/" + overlong, "2"}});
+    EXPECT_EQ(extractError(bank, out()),
+              "Cannot extract 'samples/" + overlong + "': '" + overlong +
+                  "' is longer than 255 bytes, the longest file name allowed");
+    EXPECT_FALSE(fs::exists(out()));
+}
+
 TEST_F(BankExtractionTest, SymbolicLinksInsideTheFolderAreNotFollowed) {
     const fs::path outside = folder_.path() / "outside";
     fs::create_directories(outside);

@@ -250,6 +250,8 @@ TEST_F(BankGeneration, NamesThatCouldLeaveTheBankAreRefused) {
         {u"..", u"a.lfo"},
         {u"/lfo_curves", u"a.lfo"},
         {u"lfo_curves", std::u16string(u"a\0.lfo", 6)},
+        // 256 bytes, as a sample named with 251 bytes and ".wav" gets on turning into FLAC.
+        {u"lfo_curves", u"x/" + std::u16string(252, u'k') + u".lfo"},
     };
     writeText(bank(), "existing bank");
     for (const Case& c : cases) {

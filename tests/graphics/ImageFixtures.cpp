@@ -45,7 +45,8 @@ std::vector<std::uint8_t> exifWithOrientation(int orientation, bool bigEndian) {
 }  // namespace
 
 std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb,
-                                     int quality, int orientation, bool bigEndian) {
+                                     int quality, int orientation, bool bigEndian,
+                                     bool progressive) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -60,6 +61,7 @@ std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::vector<st
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (orientation != 0) {
         const auto exif = exifWithOrientation(orientation, bigEndian);

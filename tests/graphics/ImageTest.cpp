@@ -32,6 +32,19 @@ void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_
     for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(v >> (24 - 8 * i));
 }
 
+// The JPEG with the width and height of its frame header (SOF0 or SOF2) replaced.
+std::vector<std::uint8_t> withJpegSize(std::vector<std::uint8_t> jpeg, std::uint16_t width,
+                                       std::uint16_t height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF || (jpeg[i + 1] != 0xC0 && jpeg[i + 1] != 0xC2)) continue;
+        jpeg[i + 5] = std::uint8_t(height >> 8), jpeg[i + 6] = std::uint8_t(height);
+        jpeg[i + 7] = std::uint8_t(width >> 8), jpeg[i + 8] = std::uint8_t(width);
+        return jpeg;
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
 }  // namespace
 
 TEST(Image, PngRoundTripKeepsPremultipliedPixels) {
@@ -142,6 +155,35 @@ TEST(Image, BrokenInputGivesEmptyImage) {
         {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_TRUE(Image::decode(c.bytes).empty()) << c.name;
+}
+
+// A progressive JPEG makes libjpeg hold the coefficients of the whole picture: 60000 x 60000
+// would be gigabytes, so the size is refused before libjpeg allocates anything for it.
+TEST(Image, PicturesAboveThePixelLimitAreRefusedBeforeDecoding) {
+    std::vector<std::uint8_t> rgb(16 * 16 * 3, 90);
+    const auto progressive = test::encodeJpeg(16, 16, rgb, 90, 0, false, true);
+    const auto baseline = test::encodeJpeg(16, 16, rgb);
+    ASSERT_EQ(Image::decode(progressive).width(), 16);
+
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"progressive", withJpegSize(progressive, 60000, 60000)},
+        {"baseline", withJpegSize(baseline, 60000, 60000)},
+        {"one pixel over", withJpegSize(progressive, 8193, 8192)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Image::decode(c.bytes).empty()) << c.name;
+        const auto size = Image::declaredSize(c.bytes);
+        ASSERT_TRUE(size) << c.name;
+        EXPECT_GT(std::uint64_t(size->first) * size->second, Image::maxPixels) << c.name;
+    }
+    EXPECT_EQ(Image::declaredSize(withJpegSize(baseline, 60000, 1234)),
+              (std::pair<std::uint32_t, std::uint32_t>{60000, 1234}));
+    EXPECT_EQ(Image::declaredSize(sampleImage().encodePng()),
+              (std::pair<std::uint32_t, std::uint32_t>{3, 2}));
+    EXPECT_FALSE(Image::declaredSize(std::vector<std::uint8_t>{'G', 'I', 'F', '8'}));
 }
 
 TEST(Image, FromPixelsRejectsMismatchedSizes) {

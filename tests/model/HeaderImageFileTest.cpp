@@ -7,6 +7,17 @@
 namespace cw::model {
 namespace {
 
+// The CRC-32 of PNG chunks, big-endian.
+std::string crc32(const std::string& bytes) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (unsigned char byte : bytes) {
+        c ^= byte;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    c = ~c;
+    return {char(c >> 24), char(c >> 16), char(c >> 8), char(c)};
+}
+
 TEST(HeaderImageFile, DecodesAnImageOrSaysWhyNot) {
     cw::testing::TemporaryFolder folder;
     const auto png =
@@ -16,6 +27,11 @@ TEST(HeaderImageFile, DecodesAnImageOrSaysWhyNot) {
     cw::testing::writeFile(folder.path() / "cut.png", pngBytes.substr(0, 20));
     cw::testing::writeFile(folder.path() / "notes.png", "not an image");
     std::filesystem::create_directory(folder.path() / "folder.png");
+    // The same PNG claiming 60000 x 60000 pixels; libpng checks the header's checksum.
+    std::string huge = pngBytes;
+    for (std::size_t at : {16u, 20u}) huge.replace(at, 4, std::string("\0\0\xea\x60", 4));
+    huge.replace(29, 4, crc32(huge.substr(12, 17)));
+    cw::testing::writeFile(folder.path() / "huge.png", huge);
 
     const HeaderImageFile good = HeaderImageFile::read(folder.path() / "good.png");
     EXPECT_EQ(good.image.width(), 3);
@@ -26,6 +42,8 @@ TEST(HeaderImageFile, DecodesAnImageOrSaysWhyNot) {
         {"folder.png", u"It is a folder, not a file."},
         {"notes.png", u"It is not a PNG or JPEG image."},
         {"cut.png", u"The image data is damaged, or the picture is larger than 67108864 pixels."},
+        {"huge.png", u"The picture is 60000 \u00d7 60000 pixels, more than the 67108864 a header "
+                     u"image may have."},
     };
     for (const auto& [name, problem] : failures) {
         const HeaderImageFile result = HeaderImageFile::read(folder.path() / name);

@@ -33,6 +33,14 @@ private:
 };
 
 constexpr std::size_t pointSize = 8;
+// The numbers a drawing may hold: finite, and small enough that sizes, outsets and scaled
+// coordinates stay finite and within what the painter handles.
+constexpr float maxCoordinate = 1e6f;
+constexpr float maxStrokeWidth = 1e3f;
+
+bool usable(float value, float limit) {
+    return std::isfinite(value) && std::fabs(value) <= limit;
+}
 
 class DrawingReader {
 public:
@@ -57,6 +65,11 @@ private:
                 break;
             }
             value = in_.float32();
+            if (!usable(value, maxCoordinate)) {
+                value = 0;
+                stopped_ = true;
+                break;
+            }
         }
         drawing_.size = {header[2], header[3]};
     }
@@ -75,30 +88,41 @@ private:
                 current_.hasFill = true;
                 current_.fillColor = in_.rgb();
                 return true;
-            case 's':
+            case 's': {
                 if (!in_.has(7)) return false;
+                const graphics::Color color = in_.rgb();
+                const float width = in_.float32();
+                if (!usable(width, maxStrokeWidth) || width < 0) return false;
                 current_.hasStroke = true;
-                current_.strokeColor = in_.rgb();
-                current_.strokeWidth = in_.float32();
+                current_.strokeColor = color;
+                current_.strokeWidth = width;
                 return true;
+            }
             case 'X':
                 if (!in_.has(4)) return false;
                 current_.path.setFillRule(in_.float32() == 0 ? graphics::FillRule::NonZero
                                                              : graphics::FillRule::EvenOdd);
                 return true;
-            case 'm':
+            case 'm': {
                 if (!in_.has(pointSize)) return false;
-                moveTo(point());
+                const graphics::Point p = point();
+                if (badNumber_) return false;
+                moveTo(p);
                 return true;
+            }
             case 'L':
-            case 'l':
+            case 'l': {
                 if (!in_.has(pointSize)) return false;
-                lineTo(point());
+                const graphics::Point p = point();
+                if (badNumber_) return false;
+                lineTo(p);
                 return true;
+            }
             case 'C':
             case 'c': {
                 if (!in_.has(3 * pointSize)) return false;
                 const graphics::Point c1 = point(), c2 = point(), end = point();
+                if (badNumber_) return false;
                 cubicTo(c1, c2, end);
                 return true;
             }
@@ -106,6 +130,7 @@ private:
             case 'v': {
                 if (!in_.has(2 * pointSize)) return false;
                 const graphics::Point c2 = point(), end = point();
+                if (badNumber_) return false;
                 cubicTo(lastPoint_, c2, end);
                 return true;
             }
@@ -113,6 +138,7 @@ private:
             case 'y': {
                 if (!in_.has(2 * pointSize)) return false;
                 const graphics::Point c1 = point(), end = point();
+                if (badNumber_) return false;
                 cubicTo(c1, end, end);
                 return true;
             }
@@ -123,6 +149,7 @@ private:
     graphics::Point point() {
         const float x = in_.float32();
         const float y = in_.float32();
+        if (!usable(x, maxCoordinate) || !usable(y, maxCoordinate)) badNumber_ = true;
         return {x, drawing_.size.height - y};
     }
 
@@ -151,6 +178,8 @@ private:
     // The end of the last segment or move; survives the start of a new path.
     graphics::Point lastPoint_;
     bool stopped_ = false;
+    // A coordinate that is not finite or too large was read; reading stops before it is used.
+    bool badNumber_ = false;
 };
 
 }  // namespace

@@ -42,7 +42,8 @@ struct DrawingPaintOptions {
 
 // Reads ".vec" bytes: a 17-byte header (version, two reserved floats, width, height) followed by
 // one-letter commands. Reading stops, keeping what was read, where a command's operands would
-// run past the end; unknown command bytes are skipped.
+// run past the end or hold a number that is not finite or out of range (a coordinate beyond
+// ±1e6, a stroke width outside 0 to 1000); unknown command bytes are skipped.
 Drawing parseVectorDrawing(std::span<const std::uint8_t> bytes);
 
 // Paints the entries from last to first, so the file's first entry ends on top.

@@ -15,6 +15,13 @@ public:
         for (float v : {0.f, 0.f, width, height}) f(v);
     }
 
+    // Commands without a header, to append to another drawing's bytes.
+    static VecBuilder empty() {
+        VecBuilder b(0, 0);
+        b.bytes.clear();
+        return b;
+    }
+
     VecBuilder& c(char command) {
         bytes.push_back(std::uint8_t(command));
         return *this;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "graphics/Surface.h"
 #include "ui/resources/Drawing.h"
 #include "ui/resources/VecBuilder.h"
@@ -112,6 +114,45 @@ TEST(VecReader, StopsWhereOperandsRunPastTheEndKeepingWhatWasRead) {
         EXPECT_EQ(d.entries[0].fillColor, 0xFF010101u) << c.name;
         EXPECT_EQ(d.entries[0].path.fillRule(), cw::graphics::FillRule::NonZero) << c.name;
     }
+}
+
+TEST(VecReader, StopsAtNumbersThatAreNotFiniteOrTooLargeKeepingWhatWasRead) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    VecBuilder whole(10, 10);
+    whole.c('p').c('f').rgb(1, 1, 1).c('m').pt(1, 1).c('L').pt(2, 2);
+    struct Case {
+        const char* name;
+        VecBuilder tail;
+    };
+    Case cases[] = {
+        {"stroke width nan", VecBuilder::empty().c('s').rgb(1, 2, 3).f(nan)},
+        {"stroke width infinite", VecBuilder::empty().c('s').rgb(1, 2, 3).f(inf)},
+        {"stroke width huge", VecBuilder::empty().c('s').rgb(1, 2, 3).f(3e38f)},
+        {"stroke width negative", VecBuilder::empty().c('s').rgb(1, 2, 3).f(-1)},
+        {"move nan", VecBuilder::empty().c('m').pt(nan, 1)},
+        {"line infinite", VecBuilder::empty().c('L').pt(1, -inf)},
+        {"line huge", VecBuilder::empty().c('l').pt(2e6f, 1)},
+        {"cubic nan end", VecBuilder::empty().c('C').pt(1, 1).pt(2, 2).pt(3, nan)},
+        {"v cubic infinite", VecBuilder::empty().c('v').pt(inf, 1).pt(2, 2)},
+        {"y cubic huge", VecBuilder::empty().c('y').pt(1, 1).pt(1, 1e30f)},
+    };
+    for (auto& c : cases) {
+        auto bytes = whole.bytes;
+        c.tail.c('L').pt(5, 5);  // never read
+        bytes.insert(bytes.end(), c.tail.bytes.begin(), c.tail.bytes.end());
+        const Drawing d = parseVectorDrawing(bytes);
+        ASSERT_EQ(d.entries.size(), 1u) << c.name;
+        EXPECT_EQ(d.entries[0].path.pointCount(), 2u) << c.name;
+        EXPECT_FALSE(d.entries[0].hasStroke) << c.name;
+        EXPECT_EQ(d.extraOutset(), 2) << c.name;
+    }
+
+    // A size that is not finite stops reading in the header.
+    const Drawing badSize = parseVectorDrawing(VecBuilder(10, nan).c('p').c('f').rgb(1, 1, 1)
+                                                   .c('m').pt(1, 1).c('L').pt(2, 2).bytes);
+    EXPECT_TRUE(badSize.isEmpty());
+    EXPECT_EQ(badSize.size, (cw::graphics::Size{10, 0}));
 }
 
 namespace {
