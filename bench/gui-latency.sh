@@ -40,8 +40,11 @@ sox -n -r 44100 -b 16 -c 1 "$sandbox/samples/tone.wav" synth 0.1 sine 440
 "$sandbox/bin/cratewright" >/dev/null 2>&1 &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | head -1)
-# A click on the first row selects it; Down and Up then move the selection.
-xdotool mousemove --window "$window" 300 60 click 1
+# A click on the first row selects it; Down and Up then move the selection. The content starts
+# below the menu bar (what the window has beyond the content's 630 units); the first row is
+# 291 units down, under the panel and the grid's header.
+top=$(( $(xwininfo -id "$window" | awk '/Height/{print $2}') - 630 ))
+xdotool mousemove --window "$window" 300 $((top + 291)) click 1
 "$latency" keys "vQx Cratewright" Down Up 200
 kill "$pid"
 wait "$pid" || true

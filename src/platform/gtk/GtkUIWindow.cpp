@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,7 @@ struct GtkUIWindow::Native {
     bool destroying = false;
     std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
     bool dragDataRequested = false;
+    GdkRectangle imCaret{-1, -1, 0, 0};  // last caret place given to the input method
     int dragX = 0, dragY = 0;  // where the last drag motion was
     bool dragInside = false;   // a drag is over the window (or dropped on it)
     bool dropPending = false;
@@ -113,6 +115,24 @@ struct GtkUIWindow::Native {
         if (!host) return;
         host->validate();
         applyMinimumSize();
+        placeInputMethodCandidates();
+    }
+
+    // Tells the input method where the caret of the focused text field is, so its candidate
+    // window opens beside the text being typed.
+    void placeInputMethodCandidates() {
+        const auto focused = host->focused();
+        const auto caret = focused ? focused->textInputCaret() : std::nullopt;
+        if (!caret || !area) return;
+        const float k = host->scale() / float(factor());
+        GdkRectangle where{int(std::floor(caret->left * k)), int(std::floor(caret->top * k)),
+                           std::max(1, int(std::ceil(caret->width() * k))),
+                           std::max(1, int(std::ceil(caret->height() * k)))};
+        if (where.x == imCaret.x && where.y == imCaret.y && where.width == imCaret.width &&
+            where.height == imCaret.height)
+            return;
+        imCaret = where;
+        gtk_im_context_set_cursor_location(im, &where);
     }
 
     void scheduleValidation() {

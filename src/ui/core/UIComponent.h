@@ -66,6 +66,9 @@ public:
     virtual void layoutChildren();
     // Reacts to the keys invalidated since the last validation. Overrides call the base first.
     virtual void propertiesChanged(const Keys& keys);
+    // Where typed text goes, in window units, for a component that takes text: input methods
+    // place their candidate window beside it. Empty for the others.
+    virtual std::optional<graphics::Rect> textInputCaret() const { return std::nullopt; }
 
     // --- Tree ---
     void addChild(const Ptr& child);

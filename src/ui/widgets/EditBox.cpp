@@ -233,6 +233,12 @@ graphics::Point EditBox::caretPoint() const {
     return pointOf(state_.caret());
 }
 
+std::optional<graphics::Rect> EditBox::textInputCaret() const {
+    if (!focused_) return std::nullopt;
+    const graphics::Point at = label_->toWindow(caretPoint());
+    return graphics::Rect{at.x, at.y, at.x + 1, at.y + style<styles::TextLineHeight>()};
+}
+
 int32_t EditBox::indexAt(graphics::Point p) const {
     if (p.y < 0) return 0;
     const auto all = lines();

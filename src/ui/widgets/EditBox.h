@@ -64,6 +64,8 @@ public:
 
     // The caret's position in the label (left end of the caret line, top of its text line).
     graphics::Point caretPoint() const;
+    // The caret line in window units while the box has the focus.
+    std::optional<graphics::Rect> textInputCaret() const override;
 
     BoxSignal onTextChanged;
     BoxSignal onEnter;

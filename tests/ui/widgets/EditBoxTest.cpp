@@ -391,6 +391,26 @@ TEST_F(ScrollingFixture, TheCaretStaysInViewAwayFromTheEdges) {
     EXPECT_LE(caretInView(), 100 - EditBox::kCaretViewMargin + 1);
 }
 
+TEST_F(ScrollingFixture, InputMethodsAreToldWhereTheCaretIsWhileTheBoxHasTheFocus) {
+    const auto& box = field->editBox();
+    ui->keyDown(key::kHome);
+    for (int i = 0; i < 30; ++i) ui->keyDown(key::kRight);
+    settle();
+    const auto caret = box->textInputCaret();
+    ASSERT_TRUE(caret);
+    const graphics::Point drawn = box->label()->toWindow(box->caretPoint());
+    EXPECT_EQ(caret->left, drawn.x);
+    EXPECT_EQ(caret->top, drawn.y);
+    EXPECT_EQ(caret->height(), box->style<styles::TextLineHeight>());
+    EXPECT_GT(caret->left, field->scroller()->windowBounds().left);
+    EXPECT_LT(caret->left, field->scroller()->windowBounds().right);
+    EXPECT_EQ(ui->root()->textInputCaret(), std::nullopt);
+
+    ui->setFocus(nullptr);
+    settle();
+    EXPECT_EQ(box->textInputCaret(), std::nullopt);
+}
+
 TEST_F(ScrollingFixture, APressAnywhereOverTheBoxReachesTheEditBox) {
     ui->setFocus(nullptr);
     field->setText(u"");
