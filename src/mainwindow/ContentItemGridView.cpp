@@ -44,6 +44,9 @@ GridCellMaker ContentItemGridView::cellMaker() {
 std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::u16string& author) {
     if (author.empty()) return std::make_shared<ui::UIComponent>();
     auto cell = std::make_shared<GridLine>();
+    // As high as the row, so its name is centred like the text of the other cells (centring a
+    // shorter cell first and its name inside it would round twice).
+    cell->setMinimumHeight(kRowHeight);
     cell->setSpacing(4);
     cell->setHorizontalAlignment(ui::Alignment::Start);
     auto icon = std::make_shared<ui::VectorDrawing>();
@@ -62,7 +65,7 @@ std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::
 
 void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
                                 std::shared_ptr<controller::CratewrightController> controller) {
-    setRowHeight(20);
+    setRowHeight(kRowHeight);
     tableModel_ = std::make_shared<ContentItemGridModel>(std::move(model), std::move(controller));
     tableModel_->setCellFactory(ContentItemGridModel::Author, [](const ItemPtr& item) {
         return makeAuthorCell(item->author().value());

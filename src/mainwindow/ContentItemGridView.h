@@ -14,6 +14,8 @@ namespace cw::mainwindow {
 // key order until a column header is clicked.
 class ContentItemGridView : public GridDataView<model::ContentItem> {
 public:
+    static constexpr float kRowHeight = 20;
+
     static std::shared_ptr<ContentItemGridView> create();
     ContentItemGridView();
 

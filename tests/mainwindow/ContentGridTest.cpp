@@ -156,6 +156,9 @@ TEST_F(ContentGridTest, SelectionRecoloursTheRowAndTheAuthorIcon) {
     ASSERT_EQ(authorCell->children().size(), 2u);
     auto icon = std::dynamic_pointer_cast<ui::VectorDrawing>(authorCell->children()[0]);
     ASSERT_TRUE(icon);
+    // The name sits on the same line as the other cells' texts.
+    EXPECT_EQ(authorCell->children()[1]->windowBounds().top,
+              row->children().at(ContentItemGridModel::Name)->windowBounds().top);
     const graphics::Color normalText = host->root()->style<ui::styles::TextColor>();
     EXPECT_EQ(icon->overrideColor(), normalText);
     EXPECT_EQ(row->backgroundColor(), 0u);
