@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ void readAndExtract(cw::bank::BankReader& reader, const fs::path& root) {
     } catch (const std::exception&) {
         return;
     }
+    // A bank that extracted held only names that stay inside the folder.
+    for (const auto& entry : reader.entries()) check(cw::bank::isSafeEntryName(entry.name));
     for (const auto& [name, data] : expected) {
         const fs::path file = root / "out" / name;
         check(fs::is_regular_file(fs::symlink_status(file)));
@@ -86,7 +89,9 @@ void readAndExtract(cw::bank::BankReader& reader, const fs::path& root) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path bank = cw::fuzz::FuzzScratch::write("input.bank", data, size);
-    const fs::path root = cw::fuzz::FuzzScratch::folder() / "root";
+    // Two levels down, so a name that climbs two levels is caught too.
+    const fs::path above = cw::fuzz::FuzzScratch::folder() / "above";
+    const fs::path root = above / "inner" / "root";
     plantFolders(root);
     try {
         cw::bank::BankReader reader(bank);
@@ -95,5 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     }
     checkOutsideUntouched(root);
+    for (const fs::path& level : {above, above / "inner"}) {
+        auto children = fs::directory_iterator(level);
+        check(std::distance(begin(children), end(children)) == 1);
+    }
     return 0;
 }

@@ -33,6 +33,8 @@ HeaderImageFile HeaderImageFile::read(const std::filesystem::path& path) {
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) return failure(u"The file does not exist.");
     if (std::filesystem::is_directory(status)) return failure(u"It is a folder, not a file.");
+    // A pipe or a device could block the read or never end.
+    if (!std::filesystem::is_regular_file(status)) return failure(u"It is not a regular file.");
 
     errno = 0;
     std::ifstream in(path, std::ios::binary);

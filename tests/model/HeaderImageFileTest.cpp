@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/TemporaryFolder.h"
@@ -27,6 +28,7 @@ TEST(HeaderImageFile, DecodesAnImageOrSaysWhyNot) {
     cw::testing::writeFile(folder.path() / "cut.png", pngBytes.substr(0, 20));
     cw::testing::writeFile(folder.path() / "notes.png", "not an image");
     std::filesystem::create_directory(folder.path() / "folder.png");
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.png").c_str(), 0600), 0);
     // The same PNG claiming 60000 x 60000 pixels; libpng checks the header's checksum.
     std::string huge = pngBytes;
     for (std::size_t at : {16u, 20u}) huge.replace(at, 4, std::string("\0\0\xea\x60", 4));
@@ -40,6 +42,7 @@ TEST(HeaderImageFile, DecodesAnImageOrSaysWhyNot) {
     const std::pair<const char*, std::u16string> failures[] = {
         {"missing.png", u"The file does not exist."},
         {"folder.png", u"It is a folder, not a file."},
+        {"pipe.png", u"It is not a regular file."},
         {"notes.png", u"It is not a PNG or JPEG image."},
         {"cut.png", u"The image data is damaged, or the picture is larger than 67108864 pixels."},
         {"huge.png", u"The picture is 60000 \u00d7 60000 pixels, more than the 67108864 a header "
