@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "base/TextConversion.h"
 #include "log/Logger.h"
 
@@ -18,9 +21,22 @@ LogEcho::Lines LogEcho::forStandardError(bool verbose) {
     return isatty(STDERR_FILENO) == 1 ? Lines::Warnings : Lines::None;
 }
 
+namespace {
+
+// A machine without the maker's plug-ins has no installer to run: nothing the person at the
+// terminal can act on, so only the log (and --verbose) tell of it.
+bool isMissingInstaller(const std::u16string& message) {
+    static const std::u16string missing =
+        u"Installer quick sync failed: " + base::toUtf16(std::strerror(ENOENT));
+    return message == missing;
+}
+
+}  // namespace
+
 void LogEcho::show(int level, const std::u16string& message) {
     const bool warning = level <= log::kWarningLevel;
     if (!warning && lines_ != Lines::All) return;
+    if (lines_ != Lines::All && isMissingInstaller(message)) return;
     std::lock_guard lock(mutex_);
     if (warning && !warningsShown_.insert(message).second) return;
     err_ << "cratewright-cli: " << (warning ? "warning: " : "") << base::toUtf8(message)

@@ -12,7 +12,8 @@ namespace cw::cli {
 // Shows the program's log lines on standard error as far as the person running the tool wants
 // them; the log file has them all either way. Warnings are shown once each, however often they
 // are logged: "cratewright-cli: warning: " and the message. Information lines, shown only when
-// asked for, come as "cratewright-cli: " and the message. Lines may come from any thread.
+// asked for, come as "cratewright-cli: " and the message; so does the quick sync's warning about
+// a missing installer. Lines may come from any thread.
 class LogEcho {
 public:
     enum class Lines {

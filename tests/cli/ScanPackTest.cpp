@@ -25,6 +25,7 @@ using audio::testing::TestFolder;
 using namespace controller::testing;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ScanPackTest : public ::testing::Test {
 protected:
@@ -202,6 +203,26 @@ TEST_F(ScanPackTest, StandardErrorShowsWarningsOnATerminalAndInformationWhenVerb
     EXPECT_EQ(count(terminal, warning + "\r\n"), 1u) << terminal;
     EXPECT_EQ(count(terminal, skipped), 2u) << terminal;
     EXPECT_EQ(count(terminal, information), 0u) << terminal;
+}
+
+// A catalogue without presets asks for the installer's quick sync; on a machine without the
+// installer that is logged as a warning, which the person at a terminal cannot act on.
+TEST_F(ScanPackTest, AMissingInstallerIsReportedInTheLogNotOnTheTerminal) {
+    writeCatalogue(dataFolder(), {});
+    writeText(folder_ / "content/slow.lfo", "lfo");
+    writeText(folder_ / "run.sh",
+              "cd " + audio::testing::quoted(folder_.path()) +
+                  " && XDG_DATA_HOME=" + audio::testing::quoted(folder_ / "xdg") + " " +
+                  audio::testing::quoted(CRATEWRIGHT_CLI) + " scan content >/dev/null\n");
+    ASSERT_TRUE(runCommand("script -qec 'sh " + (folder_ / "run.sh").string() + "' /dev/null > " +
+                           audio::testing::quoted(folder_ / "terminal")));
+    EXPECT_THAT(textOf(dataFolder() / "Cratewright.log"),
+                HasSubstr(":WARN] Installer quick sync failed: "));
+    EXPECT_THAT(textOf(folder_ / "terminal"), Not(HasSubstr("quick sync")));
+
+    const CliResult verbose = cli({"scan", "--verbose", "content"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_THAT(verbose.err, HasSubstr("cratewright-cli: warning: Installer quick sync failed: "));
 }
 
 TEST_F(ScanPackTest, ScanOfAMissingPathFails) {
