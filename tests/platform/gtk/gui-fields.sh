@@ -51,10 +51,7 @@ xdotool key Return
 # The header image through "Set Header Image" and the file dialog.
 click_at 74 141
 dialog=$(wait_for_window 'Create Bank') || fail "no image dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-xdotool type --delay 20 "$sandbox/pictures/header.png"
-answer_dialog "$dialog"
+type_path_into_dialog "$dialog" ctrl+l "$sandbox/pictures/header.png"
 wait_for 30 sh -c "xdotool getwindowname $window | grep -q '^Untitled\\* - vQx Cratewright$'" ||
     fail "the header image did not mark the bank edited: '$(window_title)'"
 xdotool windowfocus --sync "$window"
@@ -85,10 +82,7 @@ fi
 # File > Generate Bank File..., answered by typing the bank's path.
 open_menu_item "$window" 16 "Generate Bank File..."
 dialog=$(wait_for_window 'Create Bank') || fail "no bank dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$sandbox/banks/Drums.bank"
-answer_dialog "$dialog"
+type_path_into_dialog "$dialog" "" "$sandbox/banks/Drums.bank"
 wait_for 60 test -s "$sandbox/banks/Drums.bank" || fail "no bank written"
 
 # The entries, and the index with the typed name and author, read back with the CLI.

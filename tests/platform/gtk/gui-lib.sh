@@ -110,12 +110,24 @@ open_menu_item() {
     xdotool mousemove $((left + 40)) "$y" click 1
 }
 
-# answer_dialog WINDOW: presses Enter in the dialog until it closes.
-answer_dialog() {
-    local deadline=$((SECONDS + 60))
-    while xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; do
-        [ $SECONDS -lt $deadline ] || fail "the dialog did not take Enter"
-        xdotool key --window "$1" Return
-        wait_for 2 sh -c "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" || true
+# type_path_into_dialog WINDOW FIELD_KEY PATH: types PATH into the dialog's file field and
+# presses Enter until the dialog closes. FIELD_KEY opens or focuses the field ("ctrl+l" in an
+# open dialog; "" in a save dialog, whose name field has the focus). A slow machine can let the
+# field's inline completion land between typed letters, so each attempt selects the field's
+# text and types the whole path again.
+type_path_into_dialog() {
+    local dialog=$1 field_key=$2 path=$3
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+        [ -z "$field_key" ] || xdotool key "$field_key"
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$path"
+        xdotool key Return
+        # The dialog checks the typed folder before it takes Enter; Enter once more if needed.
+        wait_for 10 sh -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" && return 0
+        xdotool key Return
+        wait_for 5 sh -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" && return 0
     done
+    fail "the dialog did not take the path $path"
 }

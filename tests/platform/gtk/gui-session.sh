@@ -59,11 +59,7 @@ wait_for 30 sh -c "xdotool getwindowname $window | grep -q '^Untitled\\* - vQx C
 open_menu_item "$window" 16 "Save As..."
 dialog=$(wait_for_window 'Save Bank Project') || fail "no save dialog"
 mkdir -p "$sandbox/projects"
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$sandbox/projects/Drums.cratewrightproject"
-# The dialog checks the typed folder before it takes Enter, so Enter is pressed until it does.
-answer_dialog "$dialog"
+type_path_into_dialog "$dialog" "" "$sandbox/projects/Drums.cratewrightproject"
 project="$sandbox/projects/Drums.cratewrightproject"
 wait_for 60 test -s "$project" || fail "no project file"
 wait_for 30 sh -c "xdotool getwindowname $window | grep -q '^Drums.cratewrightproject - vQx Cratewright$'" ||
