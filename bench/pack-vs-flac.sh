@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# Packs a folder of WAV files with cratewright-cli and encodes the same files with the flac
-# tool (-5), one after another, and reports both wall-clock times, their ratio and the peak
-# memory of the pack.
+# Packs folders of sample files with cratewright-cli and encodes the same files with the flac
+# tool (-5), and reports wall-clock times (minimum and median of several runs), their ratios
+# and peak memory (/usr/bin/time). Compared on each corpus:
+#   pack --jobs 1          one worker
+#   pack                   one worker per core
+#   flac -5 sequential     one flac process over all files
+#   flac -5 parallel       one flac process per core at once (xargs -P), files dealt out in batches
+# Corpora, made by sox:
+#   long   COUNT stereo 24-bit 44.1 kHz files of DURATION s (tones, noise and mixes)
+#   hits   HITS short mono 16-bit 44.1 kHz drum-like hits (0.1 to 0.5 s)
+#   memory one stereo 24-bit file of MEMORY_DURATION s, and one of a fifth of that, packed
+#          with --jobs 1, to show that peak memory does not grow with the length of a file
 #
 # Usage: bench/pack-vs-flac.sh [BUILD_DIR]      (default: build)
 # Environment:
-#   COUNT     number of WAV files (default 100)
-#   DURATION  seconds per file (default 10)
-#   KEEP      set to 1 to keep the work folder
-# The files are stereo, 24-bit, 44.1 kHz, made by sox: tones, noise and mixes of both.
+#   COUNT            long files (default 40)
+#   DURATION         seconds per long file (default 10)
+#   HITS             drum hits (default 400)
+#   MEMORY_DURATION  seconds of the memory file (default 300)
+#   RUNS             runs of each command (default 3)
+#   KEEP             set to 1 to keep the work folder
 set -euo pipefail
 
 build=${1:-build}
 cli=$(realpath "$build/bin/cratewright-cli")
-count=${COUNT:-100}
+count=${COUNT:-40}
 duration=${DURATION:-10}
+hits=${HITS:-400}
+memory_duration=${MEMORY_DURATION:-300}
+runs=${RUNS:-3}
+cores=$(nproc)
 
-for tool in sox flac /usr/bin/time; do
+for tool in sox flac xargs /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "pack-vs-flac: $tool is missing" >&2; exit 1; }
 done
 [ -x "$cli" ] || { echo "pack-vs-flac: no $cli; build the cratewright-cli target first" >&2; exit 1; }
@@ -28,65 +43,147 @@ if [ "${KEEP:-0}" = 1 ]; then
 else
     trap 'rm -rf "$work"' EXIT
 fi
-source=$work/samples
-flacs=$work/flac
-mkdir -p "$source" "$flacs"
-
-echo "making $count stereo 24-bit 44.1 kHz WAV files of $duration s in $source"
-for ((i = 0; i < count; i++)); do
-    name=$(printf '%s/take%03d.wav' "$source" "$i")
-    low=$((110 + 7 * i))
-    high=$((low * 3 / 2))
-    # One synth effect per channel: tones, noise, or a tone and noise, at varied levels.
-    case $((i % 4)) in
-        0) channels=(sine "$low" sine "$high") ;;
-        1) channels=(pinknoise whitenoise) ;;
-        2) channels=(sine "$low" pinknoise) ;;
-        *) channels=(square "$low" brownnoise) ;;
-    esac
-    sox -V1 -n -r 44100 -c 2 -b 24 "$name" synth "$duration" "${channels[@]}" \
-        tremolo 3 40 vol "0.$((3 + i % 6))"
-done
-wav_bytes=$(du -sb "$source" | cut -f1)
-
-# measure NAME COMMAND...: runs the command and writes "seconds peak-kilobytes" to NAME.time.
-measure() {
-    local name=$1
-    shift
-    /usr/bin/time -f '%e %M' -o "$work/$name.time" "$@" >/dev/null
-}
-
-echo "packing with cratewright-cli pack"
 # The program's data folder (log, plug-in catalogue) lives in the work folder, not the user's.
 export XDG_DATA_HOME=$work/data
-if ! measure pack "$cli" pack -o "$work/out.bank" "$source" 2>"$work/pack.log"; then
-    cat "$work/pack.log" >&2
-    exit 1
-fi
-read -r pack_seconds pack_kb <"$work/pack.time"
-bank_bytes=$(stat -c %s "$work/out.bank")
 
-echo "encoding with flac -5, one file after another"
-encode_all() {
-    for wav in "$source"/*.wav; do
-        # Quiet about the "fact" chunk sox writes; a failure still ends the run.
-        flac -5 --totally-silent -f -o "$flacs/$(basename "${wav%.wav}").flac" "$wav" || exit 1
+make_long() {
+    local folder=$1
+    mkdir -p "$folder"
+    for ((i = 0; i < count; i++)); do
+        local low=$((110 + 7 * i))
+        local high=$((low * 3 / 2))
+        local channels
+        # One synth effect per channel: tones, noise, or a tone and noise, at varied levels.
+        case $((i % 4)) in
+            0) channels=(sine "$low" sine "$high") ;;
+            1) channels=(pinknoise whitenoise) ;;
+            2) channels=(sine "$low" pinknoise) ;;
+            *) channels=(square "$low" brownnoise) ;;
+        esac
+        sox -V1 -n -r 44100 -c 2 -b 24 "$(printf '%s/take%03d.wav' "$folder" "$i")" \
+            synth "$duration" "${channels[@]}" tremolo 3 40 vol "0.$((3 + i % 6))"
     done
 }
-export -f encode_all
-export source flacs
-measure flac bash -c encode_all
-read -r flac_seconds flac_kb <"$work/flac.time"
-flac_bytes=$(du -sb "$flacs" | cut -f1)
 
-entries=$("$cli" list "$work/out.bank" | wc -l)
-mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
-ratio=$(awk -v p="$pack_seconds" -v f="$flac_seconds" 'BEGIN { printf "%.2f", p / f }')
-largest_wav=$(find "$source" -name '*.wav' -printf '%s\n' | sort -n | tail -1)
-cat <<EOF
+make_hits() {
+    local folder=$1
+    mkdir -p "$folder"
+    for ((i = 0; i < hits; i++)); do
+        local length=0.$((1 + i % 5))
+        local name
+        name=$(printf '%s/hit%03d.wav' "$folder" "$i")
+        # Kicks (a falling sine), snares (noise and a tone) and hats (filtered noise), decaying.
+        case $((i % 3)) in
+            0) sox -V1 -n -r 44100 -c 1 -b 16 "$name" synth "$length" sine $((150 - i % 40)):40 \
+                   fade q 0.002 "$length" "$length" vol 0.9 ;;
+            1) sox -V1 -n -r 44100 -c 1 -b 16 "$name" synth "$length" whitenoise synth sine mix \
+                   $((180 + i % 60)) fade q 0.001 "$length" "$length" vol 0.6 ;;
+            *) sox -V1 -n -r 44100 -c 1 -b 16 "$name" synth "$length" whitenoise highpass 7000 \
+                   fade q 0.001 "$length" "$length" vol 0.5 ;;
+        esac
+    done
+}
 
-files:                $count x $duration s stereo 24-bit 44.1 kHz ($(mib "$wav_bytes") of WAV, largest $(mib "$largest_wav"))
-cratewright-cli pack: ${pack_seconds} s, peak memory $(mib $((pack_kb * 1024))), bank $(mib "$bank_bytes") in $entries entries
-flac -5 (sequential): ${flac_seconds} s, peak memory $(mib $((flac_kb * 1024))), FLAC files $(mib "$flac_bytes")
-ratio pack / flac:    ${ratio}
-EOF
+# measure OUT COMMAND...: runs the command and appends "seconds peak-kilobytes" to OUT. The
+# peak is the largest of the command's and its children's.
+measure() {
+    local out=$1
+    shift
+    /usr/bin/time -f '%e %M' -a -o "$out" "$@" >/dev/null
+}
+
+# pack FOLDER [OPTIONS...]: the command line of a pack, run directly so that time sees it.
+pack() {
+    local folder=$1
+    shift
+    echo "$cli" pack -o "$work/out.bank" --quiet "$@" "$folder"
+}
+
+# The flac runs go through bash -c: these functions are exported for it.
+flac_sequential() {
+    local folder=$1
+    rm -rf "$work/flac" && mkdir "$work/flac"
+    (cd "$folder" && flac -5 --totally-silent -f --output-prefix="$work/flac/" -- *.wav)
+}
+
+flac_parallel() {
+    local folder=$1
+    rm -rf "$work/flac" && mkdir "$work/flac"
+    local files
+    files=$(find "$folder" -name '*.wav' | wc -l)
+    # Batches small enough for every core to stay busy to the end.
+    local batch=$(((files + cores * 4 - 1) / (cores * 4)))
+    (cd "$folder" && printf '%s\0' *.wav |
+        xargs -0 -P "$cores" -n "$batch" flac -5 --totally-silent -f --output-prefix="$work/flac/" --)
+}
+
+export -f flac_sequential flac_parallel
+export work cores
+
+# stats FILE: "min median peak-MiB" of the runs recorded in FILE.
+stats() {
+    sort -n "$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
+        END { printf "%.2f %.2f %.1f\n", t[1], t[int((NR + 1) / 2)], m / 1024 }'
+}
+
+run_corpus() {
+    local name=$1 folder=$2
+    local bytes
+    bytes=$(du -sb "$folder" | cut -f1)
+    echo "corpus $name: $(find "$folder" -name '*.wav' | wc -l) files, $(awk -v b="$bytes" 'BEGIN { printf "%.1f MiB", b / 1048576 }') of WAV; $runs runs each"
+    rm -f "$work/$name".*.times
+    for ((r = 0; r < runs; r++)); do
+        measure "$work/$name.pack1.times" $(pack "$folder" --jobs 1)
+        measure "$work/$name.packN.times" $(pack "$folder")
+        measure "$work/$name.flacS.times" bash -c 'flac_sequential "$1"' _ "$folder"
+        measure "$work/$name.flacP.times" bash -c 'flac_parallel "$1"' _ "$folder"
+    done
+    read -r s_min s_med s_mem < <(stats "$work/$name.flacS.times")
+    read -r p_min p_med p_mem < <(stats "$work/$name.flacP.times")
+    printf '%-6s %-22s %8s %8s %9s %17s %17s\n' "$name" "command" "min s" "median s" "peak MiB" \
+        "/ flac seq (min med)" "/ flac par (min med)"
+    for what in pack1 packN flacS flacP; do
+        local label
+        case $what in
+            pack1) label="pack --jobs 1" ;;
+            packN) label="pack --jobs $cores" ;;
+            flacS) label="flac -5 sequential" ;;
+            flacP) label="flac -5 xargs -P $cores" ;;
+        esac
+        read -r t_min t_med t_mem < <(stats "$work/$name.$what.times")
+        printf '%-6s %-22s %8s %8s %9s %8s %8s %8s %8s\n' "$name" "$label" "$t_min" "$t_med" "$t_mem" \
+            "$(awk -v a="$t_min" -v b="$s_min" 'BEGIN { printf "%.2f", a / b }')" \
+            "$(awk -v a="$t_med" -v b="$s_med" 'BEGIN { printf "%.2f", a / b }')" \
+            "$(awk -v a="$t_min" -v b="$p_min" 'BEGIN { printf "%.2f", a / b }')" \
+            "$(awk -v a="$t_med" -v b="$p_med" 'BEGIN { printf "%.2f", a / b }')"
+    done
+    echo
+}
+
+echo "making the corpora in $work"
+make_long "$work/long"
+make_hits "$work/hits"
+mkdir -p "$work/memory-long" "$work/memory-short"
+sox -V1 -n -r 44100 -c 2 -b 24 "$work/memory-long/long.wav" synth "$memory_duration" \
+    sine 220 pinknoise vol 0.5
+sox -V1 -n -r 44100 -c 2 -b 24 "$work/memory-short/short.wav" synth \
+    "$((memory_duration / 5))" sine 220 pinknoise vol 0.5
+
+echo "machine: $cores cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs"
+echo
+run_corpus long "$work/long"
+run_corpus hits "$work/hits"
+
+echo "peak memory of one file, --jobs 1 (flac -5 for comparison):"
+for file in memory-short memory-long; do
+    rm -f "$work/$file.times" "$work/$file.flac.times"
+    measure "$work/$file.times" $(pack "$work/$file" --jobs 1)
+    measure "$work/$file.flac.times" bash -c 'flac_sequential "$1"' _ "$work/$file"
+    read -r seconds kb <"$work/$file.times"
+    read -r flac_seconds flac_kb <"$work/$file.flac.times"
+    length=$(soxi -D "$work/$file"/*.wav)
+    printf '  %5.0f s stereo 24-bit: pack %6.1f MiB in %6.2f s; flac -5 %6.1f MiB in %6.2f s\n' \
+        "$length" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$seconds" \
+        "$(awk -v k="$flac_kb" 'BEGIN { print k / 1024 }')" "$flac_seconds"
+done
+echo "machine: load average $(cut -d' ' -f1-3 /proc/loadavg) after the runs"

@@ -82,7 +82,7 @@ void FlacReader::read(bool infoOnly) {
     process(decoder, FLAC__stream_decoder_process_until_end_of_stream);
     const auto channels = std::int32_t(format_.channels);
     SampleBuffer buffer(channels, std::int32_t(samples_.size() / format_.channels),
-                        float(format_.sampleRate));
+                        float(format_.sampleRate), SampleBuffer::ForOverwrite{});
     std::copy_n(samples_.begin(), buffer.sampleCount(), buffer.samples().begin());
     contents_.buffer = std::move(buffer);
 }

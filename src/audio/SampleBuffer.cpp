@@ -20,12 +20,14 @@ void SampleBuffer::AlignedDelete::operator()(float* p) const {
     ::operator delete[](p, std::align_val_t(kAlignment));
 }
 
-std::unique_ptr<float[], SampleBuffer::AlignedDelete> SampleBuffer::allocate(std::size_t count) {
+std::unique_ptr<float[], SampleBuffer::AlignedDelete> SampleBuffer::allocate(std::size_t count,
+                                                                             bool zeroSamples) {
     if (count == 0) return nullptr;
     const std::size_t rounded = roundedCount(count);
     auto* raw = static_cast<float*>(
         ::operator new[](rounded * sizeof(float), std::align_val_t(kAlignment)));
-    std::fill_n(raw, rounded, 0.0f);
+    const std::size_t from = zeroSamples ? 0 : count;
+    std::fill_n(raw + from, rounded - from, 0.0f);
     return std::unique_ptr<float[], AlignedDelete>(raw);
 }
 
@@ -36,6 +38,16 @@ SampleBuffer::SampleBuffer(std::int32_t channels, std::int32_t frames, float sam
         throw std::length_error("Sample buffer too large");
     }
     samples_ = allocate(std::size_t(sampleCount()));
+}
+
+SampleBuffer::SampleBuffer(std::int32_t channels, std::int32_t frames, float sampleRate,
+                           ForOverwrite)
+    : sampleRate_(sampleRate), channels_(channels), frames_(frames) {
+    if (channels < 0 || frames < 0 ||
+        std::int64_t(channels) * frames > std::numeric_limits<std::int32_t>::max()) {
+        throw std::length_error("Sample buffer too large");
+    }
+    samples_ = allocate(std::size_t(sampleCount()), false);
 }
 
 std::size_t SampleBuffer::capacity() const {

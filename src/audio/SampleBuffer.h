@@ -8,8 +8,8 @@ namespace cw::audio {
 
 // Decoded audio: interleaved 32-bit floats, frame by frame (channel c of frame f is at
 // index c + f * channels). The array is 32-byte aligned for vector code, holds
-// channels * frames floats rounded up to a multiple of 4 and starts zero-filled; an empty
-// buffer has no array.
+// channels * frames floats rounded up to a multiple of 4 and starts zero-filled (only the
+// padding, for a buffer made ForOverwrite); an empty buffer has no array.
 class SampleBuffer {
 public:
     static constexpr std::size_t kAlignment = 32;
@@ -18,6 +18,10 @@ public:
     SampleBuffer() = default;
     // Throws std::length_error for negative sizes or a sample count beyond 32-bit range.
     SampleBuffer(std::int32_t channels, std::int32_t frames, float sampleRate);
+    // For a reader that writes every sample itself: only the padding after the samples is
+    // zeroed, not the samples.
+    struct ForOverwrite {};
+    SampleBuffer(std::int32_t channels, std::int32_t frames, float sampleRate, ForOverwrite);
 
     SampleBuffer(const SampleBuffer& other);
     SampleBuffer& operator=(const SampleBuffer& other);
@@ -46,7 +50,9 @@ private:
     struct AlignedDelete {
         void operator()(float* p) const;
     };
-    static std::unique_ptr<float[], AlignedDelete> allocate(std::size_t count);
+    // `count` samples and the padding after them; the samples are zeroed when asked.
+    static std::unique_ptr<float[], AlignedDelete> allocate(std::size_t count,
+                                                           bool zeroSamples = true);
     std::size_t capacity() const;
 
     float sampleRate_ = 44100.0f;

@@ -47,7 +47,7 @@ void WavetableReader::read() {
              ") in Tessarine Wavetable file.");
     }
 
-    SampleBuffer buffer(1, kFrames, 44100.0f);
+    SampleBuffer buffer(1, kFrames, 44100.0f, SampleBuffer::ForOverwrite{});
     stream_.seek(data.offset);
     stream_.readSamples(buffer.samples(), SampleEncoding{4, false, SampleEncoding::Kind::Float});
     contents_.buffer = std::move(buffer);

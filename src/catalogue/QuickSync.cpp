@@ -19,6 +19,12 @@ std::filesystem::path installerPath(const std::filesystem::path& dataFolder) {
 }
 
 void runQuickSync(const std::filesystem::path& installer, std::stop_token stop) {
+    // Without plug-ins installed there is no installer either: nothing to warn about.
+    std::error_code error;
+    if (!std::filesystem::exists(installer, error)) {
+        log::logInfo("No installer at " + installer.string() + ": quick sync skipped");
+        return;
+    }
     log::logInfo("Running installer quick sync");
     auto process = base::launchProcess(installer, {u"--skipUpdate", u"--quiet", u"sync"});
     std::mutex mutex;

@@ -6,8 +6,9 @@
 namespace cw::catalogue {
 
 // Runs the maker's installer ("Tessarine Installer" in the data folder) in its quick-sync mode
-// and waits until it has ended, whatever its exit code. An installer that cannot be started is
-// logged as a warning; the caller carries on in every case.
+// and waits until it has ended, whatever its exit code. A missing installer (no plug-ins
+// installed) is noted as information; an installer that cannot be started is logged as a
+// warning; the caller carries on in every case.
 void runQuickSync();
 
 // Where the installer lives: "Tessarine Installer" in dataFolder.

@@ -10,6 +10,7 @@
 #include "cli/ExtractCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/LogEcho.h"
 #include "cli/PackCommand.h"
 #include "cli/ProgramController.h"
 #include "cli/ScanCommand.h"
@@ -34,8 +35,26 @@ void printUsage(std::ostream& out, const std::vector<std::unique_ptr<Command>>& 
     for (const auto& command : commands) {
         out << "  " << std::left << std::setw(10) << command->name() << command->summary() << "\n";
     }
-    out << "\nRun 'cratewright-cli COMMAND --help' for the options of a command, and\n"
+    out << "\nOption of every command:\n"
+           "  --verbose  show the program's information lines on standard error too\n"
+           "\nOn a terminal, standard error shows the warnings you can act on, each once;\n"
+           "the program's log file (Cratewright.log in the shared data folder) has every line.\n"
+           "\nRun 'cratewright-cli COMMAND --help' for the options of a command, and\n"
            "'cratewright-cli --version' for the version.\n";
+}
+
+// Takes --verbose out of the command's arguments (options end at "--"); true when it was there.
+bool takeVerbose(std::vector<std::string>& arguments) {
+    bool verbose = false;
+    for (auto at = arguments.begin(); at != arguments.end() && *at != "--";) {
+        if (*at == "--verbose") {
+            verbose = true;
+            at = arguments.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    return verbose;
 }
 
 }  // namespace
@@ -43,7 +62,9 @@ void printUsage(std::ostream& out, const std::vector<std::unique_ptr<Command>>& 
 int main(int argc, char** argv) {
     // Every command logs where the program does: "Cratewright.log" in the shared data folder.
     cw::cli::configureProgramLog();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const cw::cli::LogEcho echo(std::cerr,
+                                cw::cli::LogEcho::forStandardError(takeVerbose(arguments)));
     const auto commands = makeCommands();
     if (arguments.empty()) {
         printUsage(std::cerr, commands);

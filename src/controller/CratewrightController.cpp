@@ -203,7 +203,8 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
         }
         const fs::path file = base / relative;
         // A name a project cannot hold is worth a warning; other files are simply not content.
-        if (base::isValidUtf8(file.native()))
+        // A caller that takes the list names the files to its user itself.
+        if (skipped || base::isValidUtf8(file.native()))
             log::logInfo("Skipped " + file.string() + ": " + whyNot);
         else
             log::logWarning("Skipped " + file.string() + ": " + whyNot);

@@ -26,6 +26,15 @@ TEST(SampleBufferTest, AllocatesAlignedZeroedInterleavedSamples) {
     EXPECT_EQ(buffer.sampleAt(2, 4), 0.5f);
 }
 
+// Vector code may read up to the next multiple of 4: that padding is zero even when the
+// samples are left for a reader to write.
+TEST(SampleBufferTest, ForOverwriteStillZeroesThePadding) {
+    SampleBuffer buffer(3, 5, 48000.0f, SampleBuffer::ForOverwrite{});
+    ASSERT_EQ(buffer.sampleCount(), 15);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.samples().data()) % 32, 0u);
+    EXPECT_EQ(buffer.samples().data()[15], 0.0f);
+}
+
 TEST(SampleBufferTest, MoveSwapsAndCopyIsDeep) {
     SampleBuffer a(1, 4, 22050.0f);
     a.samples()[3] = 1.0f;

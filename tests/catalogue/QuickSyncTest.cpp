@@ -59,19 +59,18 @@ TEST_F(QuickSync, NonZeroExitIsNotAFailure) {
 }
 
 TEST_F(QuickSync, InstallerThatCannotStartGivesOneWarning) {
-    struct Case {
-        bool exists;
-        int error;
-    };
-    for (const Case c : {Case{false, ENOENT}, Case{true, EACCES}}) {
-        warnings.clear();
-        fs::remove(folder.path() / "Tessarine Installer");
-        fs::path path =
-            c.exists ? installer("exit 0", false) : folder.path() / "Tessarine Installer";
-        cw::catalogue::runQuickSync(path);
-        EXPECT_EQ(warnings, std::vector<std::string>{"Installer quick sync failed: " +
-                                                     std::string(std::strerror(c.error))});
-    }
+    cw::catalogue::runQuickSync(installer("exit 0", false));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Installer quick sync failed: " +
+                                                 std::string(std::strerror(EACCES))});
+}
+
+// A machine without the maker's plug-ins has no installer: that is no fault of anyone's.
+TEST_F(QuickSync, AMissingInstallerIsOnlyNoted) {
+    const fs::path path = folder.path() / "Tessarine Installer";
+    cw::catalogue::runQuickSync(path);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(information, std::vector<std::string>{"No installer at " + path.string() +
+                                                    ": quick sync skipped"});
 }
 
 TEST_F(QuickSync, StopRequestEndsTheWait) {

@@ -160,6 +160,50 @@ TEST_F(ScanPackTest, SkippedFilesAreListedWithTheirReason) {
     EXPECT_EQ(packed.out, "my.bank: 1 item\n");
 }
 
+// Standard error carries the log's warnings only for a person at a terminal, each once however
+// often it is logged; information lines only with --verbose. The log file has them all.
+TEST_F(ScanPackTest, StandardErrorShowsWarningsOnATerminalAndInformationWhenVerbose) {
+    writeText(folder_ / "content/slow.lfo", "lfo");
+    writeText(folder_ / "content/readme.txt", "text");
+    fs::create_symlink(folder_ / "nowhere.wav", folder_ / "content/gone.wav");
+    const std::string warning = "cratewright-cli: warning: Skipping a broken link: " +
+                                (folder_ / "content/gone.wav").string();
+    const std::string information =
+        "cratewright-cli: Skipped " + (folder_ / "content/readme.txt").string();
+    const std::string skipped = "cratewright-cli scan: skipped " +
+                                (folder_ / "content/readme.txt").string() +
+                                ": not a content type (\".txt\")";
+    auto count = [](const std::string& text, const std::string& line) {
+        std::size_t found = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++found;
+        return found;
+    };
+
+    // Standard error to a file: the tool's own messages only, the log lines in the log.
+    const CliResult plain = cli({"scan", "content", "content"});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err, skipped + "\n" + skipped + "\n");
+    EXPECT_EQ(count(textOf(dataFolder() / "Cratewright.log"), "WARN] Skipping a broken link"), 2u);
+
+    const CliResult verbose = cli({"scan", "--verbose", "content", "content"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_EQ(count(verbose.err, warning + "\n"), 1u) << verbose.err;
+    EXPECT_EQ(count(verbose.err, information + ": not a content type"), 2u) << verbose.err;
+
+    // On a terminal (script gives the command one), the warning once and no information.
+    writeText(folder_ / "run.sh",
+              "cd " + audio::testing::quoted(folder_.path()) +
+                  " && XDG_DATA_HOME=" + audio::testing::quoted(folder_ / "xdg") + " " +
+                  audio::testing::quoted(CRATEWRIGHT_CLI) + " scan content content >/dev/null\n");
+    ASSERT_TRUE(runCommand("script -qec 'sh " + (folder_ / "run.sh").string() + "' /dev/null > " +
+                           audio::testing::quoted(folder_ / "terminal")));
+    const std::string terminal = textOf(folder_ / "terminal");
+    EXPECT_EQ(count(terminal, warning + "\r\n"), 1u) << terminal;
+    EXPECT_EQ(count(terminal, skipped), 2u) << terminal;
+    EXPECT_EQ(count(terminal, information), 0u) << terminal;
+}
+
 TEST_F(ScanPackTest, ScanOfAMissingPathFails) {
     const CliResult scanned = cli({"scan", "nowhere"});
     EXPECT_EQ(scanned.exitCode, 1);

@@ -140,7 +140,10 @@ TEST_F(Classification, FilesThatAreNotUsableGiveNoItemAndAReason) {
         const std::string line = "Skipped " + file.path.string() + ": " + file.reason;
         EXPECT_THAT(logged, ::testing::Contains(toUtf8(cw::base::toUtf16(line))));
     }
-    // Only the name a project cannot hold is a warning.
+    // A caller that takes the list names the files itself: no warning on top.
+    EXPECT_TRUE(warnings.empty());
+    // Without the list (the window), only the name a project cannot hold is a warning.
+    controller().addPath(files.path());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], ::testing::HasSubstr("not valid UTF-8"));
 }

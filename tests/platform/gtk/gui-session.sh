@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program in an X session, used as a person would. A first start on a fresh machine
-# shows the window with one warning, and closing it writes the state file and ends with code 0.
+# shows the window without a warning, and closing it writes the state file and ends with code 0.
 # A second start restores three items: Control+A and Delete remove them, File > Save As...
 # chosen with the mouse saves the project through the file dialog answered by typing, and a
 # shortcut opens the same dialog from the keyboard. SIGTERM right after the window shows saves
@@ -27,9 +27,12 @@ windows=$(xdotool search --onlyvisible --class cratewright | wc -l)
 wait_for_exit 60
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 [ -s "$state" ] || fail "no state file"
-# A fresh machine: no state file, no catalogue, no installer gives exactly one warning.
+# A fresh machine: no state file, no catalogue, no installer. Nothing is wrong, so no warning;
+# the skipped quick sync is noted.
 warnings=$(grep -c ':WARN\]' "$XDG_DATA_HOME/Tessarine/Cratewright.log" || true)
-[ "$warnings" -eq 1 ] || fail "expected one warning, the log has $warnings"
+[ "$warnings" -eq 0 ] || fail "expected no warning, the log has $warnings"
+grep -q ':INFO\] No installer at .*: quick sync skipped$' "$XDG_DATA_HOME/Tessarine/Cratewright.log" ||
+    fail "the skipped quick sync is not in the log"
 
 # Three samples in the state, as a previous session left them.
 mkdir -p "$sandbox/samples"
