@@ -163,12 +163,7 @@ void AiffReader::locateSamples(const SampleEncoding& encoding) {
 }
 
 void AiffReader::decode() {
-    const StoredSamples& stored = contents_.stored;
-    SampleBuffer buffer(stored.channels, std::int32_t(stored.frames), stored.sampleRate,
-                        SampleBuffer::ForOverwrite{});
-    stream_.seek(stored.offset);
-    stream_.readSamples(buffer.samples(), stored.encoding);
-    contents_.buffer = std::move(buffer);
+    contents_.buffer = decodeStoredSamples(stream_, contents_.stored);
 }
 
 }  // namespace cw::audio

@@ -11,6 +11,8 @@
 
 namespace cw::audio {
 
+class SampleStream;
+
 // Where a reader of uncompressed samples found them: `frames` whole frames of `channels`
 // samples from byte `offset` on, stored as `encoding`. Reading them there gives exactly the
 // samples a full decode puts in the buffer.
@@ -22,6 +24,10 @@ struct StoredSamples {
     float sampleRate = 0.0f;
     SampleEncoding encoding;
 };
+
+// Reads the stored samples from the stream into a new buffer (the whole-file decode of the WAV
+// and AIFF readers).
+SampleBuffer decodeStoredSamples(SampleStream& stream, const StoredSamples& stored);
 
 // Everything the format readers fill in while reading one sample file.
 struct SampleContents {
