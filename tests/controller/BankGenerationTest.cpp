@@ -27,14 +27,6 @@ class BankGeneration : public ControllerFixture {
 protected:
     BankGeneration() { controller(); }
 
-    std::shared_ptr<cw::model::ContentItem> add(const std::string& relative, const Bytes& bytes) {
-        content(relative, bytes);
-        auto item = controller().makeItem(files.path(), relative);
-        EXPECT_TRUE(item) << relative;
-        if (item) model->addItems({item});
-        return item;
-    }
-
     std::vector<std::string> entryNames(cw::bank::BankReader& reader) {
         std::vector<std::string> names;
         for (const auto& entry : reader.entries()) names.push_back(entry.name);

@@ -132,14 +132,6 @@ class RecordedBank : public ControllerFixture {
 protected:
     RecordedBank() { controller(); }
 
-    std::shared_ptr<cw::model::ContentItem> add(const std::string& relative, const Bytes& bytes) {
-        content(relative, bytes);
-        auto item = controller().makeItem(files.path(), relative);
-        EXPECT_TRUE(item) << relative;
-        if (item) model->addItems({item});
-        return item;
-    }
-
     // One line per entry: name, size, hash.
     std::string entryDigest(const fs::path& bank) {
         cw::bank::BankReader reader(bank);

@@ -30,6 +30,16 @@ protected:
         return files.path() / relative;
     }
 
+    // Writes the file and adds it to the model as the controller makes it; null (and a
+    // failure) when the controller makes no item of it.
+    std::shared_ptr<model::ContentItem> add(const std::string& relative, const Bytes& bytes) {
+        content(relative, bytes);
+        auto item = controller().makeItem(files.path(), relative);
+        EXPECT_TRUE(item) << relative;
+        if (item) model->addItems({item});
+        return item;
+    }
+
     audio::testing::TestFolder exe;
     audio::testing::TestFolder data;
     audio::testing::TestFolder files;
