@@ -39,7 +39,7 @@ sox -n -r 44100 -b 16 -c 1 "$sandbox/samples/tone.wav" synth 0.1 sine 440
 "$latency" startup "$sandbox/bin/cratewright"
 "$sandbox/bin/cratewright" >/dev/null 2>&1 &
 pid=$!
-window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | head -1)
+window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | sed -n 1p)
 # A click on the first row selects it; Down and Up then move the selection. The content starts
 # below the menu bar (what the window has beyond the content's 630 units); the first row is
 # 291 units down, under the panel and the grid's header.

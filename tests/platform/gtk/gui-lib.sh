@@ -45,7 +45,7 @@ cleanup() {
 start_program() {
     "$sandbox/bin/cratewright" >"$sandbox/cratewright.out" 2>&1 &
     app_pid=$!
-    window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | head -1) ||
+    window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | sed -n 1p) ||
         fail "no window appeared"
     [ -n "$window" ] || fail "no window id"
     # The first frame is shown once the window is mapped and viewable.
@@ -69,7 +69,7 @@ wait_for_exit() {
 # wait_for_window TITLE: prints the id of the visible window with this exact title.
 wait_for_window() {
     local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) || return 1
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | sed -n 1p) || return 1
     [ -n "$id" ] && echo "$id"
 }
 
