@@ -5,8 +5,8 @@
 
 namespace cw::mainwindow {
 
-GridCellPolicy::Plan GridCellPolicy::plan(float viewTop, float viewBottom, float rowsTop, float rowHeight,
-                                          size_t rowCount) {
+GridCellPolicy::Plan GridCellPolicy::plan(float viewTop, float viewBottom, float rowsTop,
+                                          float rowHeight, size_t rowCount) {
     if (rowHeight <= 0) return {{0, rowCount}, {0, rowCount}};
     const float span = std::max(viewBottom - viewTop, rowHeight);
     auto rowAt = [&](float y) {

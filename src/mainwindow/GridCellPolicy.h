@@ -23,7 +23,8 @@ public:
 
     // viewTop and viewBottom bound what can be seen of the grid, rowsTop is the top of its first
     // row, all in one coordinate system; rowHeight 0 or less means rows are not of one height.
-    static Plan plan(float viewTop, float viewBottom, float rowsTop, float rowHeight, size_t rowCount);
+    static Plan plan(float viewTop, float viewBottom, float rowsTop, float rowHeight,
+                     size_t rowCount);
 };
 
 }  // namespace cw::mainwindow

@@ -60,12 +60,14 @@ void GridDataView::setModel(std::shared_ptr<Model> model) {
     if (!model_) return;
     modelConnections_.emplace_back(model_->columnsChanged.connect([this] { invalidate(kModel); }));
     modelConnections_.emplace_back(model_->itemsChanged.connect([this] { invalidate(kItems); }));
-    modelConnections_.emplace_back(model_->allDataChanged.connect([this] { invalidate(kAllDataDirty); }));
     modelConnections_.emplace_back(
-        model_->itemChanged.connect([this](const ItemPtr& item) { markStale(item, std::nullopt); }));
-    modelConnections_.emplace_back(model_->itemColumnChanged.connect([this](const ItemPtr& item, int column) {
-        markStale(item, column >= 0 ? std::optional<size_t>(size_t(column)) : std::nullopt);
-    }));
+        model_->allDataChanged.connect([this] { invalidate(kAllDataDirty); }));
+    modelConnections_.emplace_back(model_->itemChanged.connect(
+        [this](const ItemPtr& item) { markStale(item, std::nullopt); }));
+    modelConnections_.emplace_back(
+        model_->itemColumnChanged.connect([this](const ItemPtr& item, int column) {
+            markStale(item, column >= 0 ? std::optional<size_t>(size_t(column)) : std::nullopt);
+        }));
 }
 
 void GridDataView::markStale(const ItemPtr& item, std::optional<size_t> column) {
@@ -158,7 +160,9 @@ void GridDataView::clearSelection() {
 // --- Refresh ---
 
 GridDataView::Refresh GridDataView::refreshFor(const Keys& keys) const {
-    auto has = [&](ui::PropertyKey key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    auto has = [&](ui::PropertyKey key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
     Refresh r;
     r.columns = has(kModel);
     r.items = r.columns || has(kItems);
@@ -196,7 +200,9 @@ void GridDataView::takeColumns() {
     header_->setColumns(columns_, cells_, [this](int column) { toggleSort(column); });
 }
 
-void GridDataView::takeItems() { items_ = model_ ? model_->items() : std::vector<ItemPtr>(); }
+void GridDataView::takeItems() {
+    items_ = model_ ? model_->items() : std::vector<ItemPtr>();
+}
 
 void GridDataView::sortItems() {
     header_->showSort(sort_.column(), sort_.descending());
@@ -256,7 +262,8 @@ void GridDataView::rebuildStaleCells() {
     for (GridRow* row : rows_.takeStale()) rebuildCells(*row);
 }
 
-std::shared_ptr<ui::UIComponent> GridDataView::makeCell(const Column& column, const ItemPtr& item) const {
+std::shared_ptr<ui::UIComponent> GridDataView::makeCell(const Column& column,
+                                                        const ItemPtr& item) const {
     std::shared_ptr<ui::UIComponent> cell;
     if (column.cellFactory)
         cell = column.cellFactory(item);
@@ -281,7 +288,8 @@ void GridDataView::makeCells(GridRow& row) {
 
 void GridDataView::rebuildCells(GridRow& row) {
     const size_t column = row.staleColumn;
-    if (row.cells == RowCells::OneStale && column < columns_.size() && column < row.line->children().size()) {
+    if (row.cells == RowCells::OneStale && column < columns_.size() &&
+        column < row.line->children().size()) {
         row.line->removeChild(column);
         row.line->insertChild(column, makeCell(columns_[column], row.item));
         rows_.cellsMade(row);
@@ -293,7 +301,8 @@ void GridDataView::rebuildCells(GridRow& row) {
 void GridDataView::showCellsInView() {
     const graphics::Rect view = viewInWindow();
     const float rowsTop = windowBounds().top + kHeaderHeight;
-    const GridCellPolicy::Plan plan = GridCellPolicy::plan(view.top, view.bottom, rowsTop, rowHeight_, items_.size());
+    const GridCellPolicy::Plan plan =
+        GridCellPolicy::plan(view.top, view.bottom, rowsTop, rowHeight_, items_.size());
     for (size_t i = plan.make.first; i < plan.make.last; ++i) {
         GridRow* row = rows_.find(items_[i].get());
         if (row->cells == RowCells::Absent) makeCells(*row);
@@ -374,20 +383,25 @@ const GridRow* GridDataView::rowAt(const ui::UIEvent& event) const {
 }
 
 void GridDataView::connectPointerAndKeys() {
-    rowsBox_->pointerSignal(ui::MouseEvent::ButtonDown, kBubbling).connect([this](ui::MouseEvent& e) {
-        const GridRow* row = rowAt(e);
-        pressedRow_ = row && e.button == ui::MouseEvent::Button::Left ? row->item.get() : nullptr;
-    });
+    rowsBox_->pointerSignal(ui::MouseEvent::ButtonDown, kBubbling)
+        .connect([this](ui::MouseEvent& e) {
+            const GridRow* row = rowAt(e);
+            pressedRow_ =
+                row && e.button == ui::MouseEvent::Button::Left ? row->item.get() : nullptr;
+        });
     rowsBox_->pointerSignal(ui::MouseEvent::ButtonUp, kBubbling).connect([this](ui::MouseEvent& e) {
         const GridRow* row = rowAt(e);
-        const bool click = row && e.button == ui::MouseEvent::Button::Left && row->item.get() == pressedRow_;
+        const bool click =
+            row && e.button == ui::MouseEvent::Button::Left && row->item.get() == pressedRow_;
         pressedRow_ = nullptr;
         if (click) clickRow(ItemPtr(row->item), e);
     });
-    rowsBox_->pointerSignal(ui::MouseEvent::DoubleClick, kBubbling).connect([this](ui::MouseEvent& e) {
-        const GridRow* row = rowAt(e);
-        if (row && e.button == ui::MouseEvent::Button::Left) rowDoubleClicked.emit(ItemPtr(row->item), e);
-    });
+    rowsBox_->pointerSignal(ui::MouseEvent::DoubleClick, kBubbling)
+        .connect([this](ui::MouseEvent& e) {
+            const GridRow* row = rowAt(e);
+            if (row && e.button == ui::MouseEvent::Button::Left)
+                rowDoubleClicked.emit(ItemPtr(row->item), e);
+        });
     keySignal(ui::KeyEvent::KeyDown, kBubbling).connect([this](ui::KeyEvent& e) { keyDown(e); });
 }
 
@@ -407,7 +421,8 @@ void GridDataView::keyDown(ui::KeyEvent& e) {
     if (e.keyCode != ui::key::kDown && e.keyCode != ui::key::kUp) return;
     if (items_.empty()) return;
     e.handled = e.propagates;
-    const auto step = e.keyCode == ui::key::kDown ? GridSelection::Step::Down : GridSelection::Step::Up;
+    const auto step =
+        e.keyCode == ui::key::kDown ? GridSelection::Step::Down : GridSelection::Step::Up;
     const GridSelection::Modifiers modifiers = modifiersOf(e.modifiers);
     const ItemPtr next = selection_.step(items_, step, modifiers);
     if (!next) return;

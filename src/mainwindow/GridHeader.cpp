@@ -51,7 +51,8 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
         if (column.sortable()) {
             auto click = std::make_unique<ui::ClickHandler>();
             click->attach(cell);
-            click->onClick.connect([sortClicked, i](ui::UIComponent&, ui::MouseEvent&) { sortClicked(int(i)); });
+            click->onClick.connect(
+                [sortClicked, i](ui::UIComponent&, ui::MouseEvent&) { sortClicked(int(i)); });
             clicks_.push_back(std::move(click));
         }
         addChild(cell);

@@ -51,17 +51,17 @@ void GridRows::markStale(const GridItem& item, std::optional<size_t> column) {
     GridRow* row = find(item.get());
     if (!row) return;
     switch (row->cells) {
-    case RowCells::Absent:  // made fresh when the row comes near the view
-    case RowCells::AllStale:
-        return;
-    case RowCells::Current:
-        row->cells = column ? RowCells::OneStale : RowCells::AllStale;
-        row->staleColumn = column.value_or(0);
-        stale_.push_back(item);
-        return;
-    case RowCells::OneStale:
-        if (column != row->staleColumn) row->cells = RowCells::AllStale;
-        return;
+        case RowCells::Absent:  // made fresh when the row comes near the view
+        case RowCells::AllStale:
+            return;
+        case RowCells::Current:
+            row->cells = column ? RowCells::OneStale : RowCells::AllStale;
+            row->staleColumn = column.value_or(0);
+            stale_.push_back(item);
+            return;
+        case RowCells::OneStale:
+            if (column != row->staleColumn) row->cells = RowCells::AllStale;
+            return;
     }
 }
 
@@ -76,7 +76,8 @@ std::vector<GridRow*> GridRows::takeStale() {
     std::vector<GridRow*> rows;
     for (const GridItem& item : std::exchange(stale_, {})) {
         GridRow* row = find(item.get());
-        if (row && (row->cells == RowCells::OneStale || row->cells == RowCells::AllStale)) rows.push_back(row);
+        if (row && (row->cells == RowCells::OneStale || row->cells == RowCells::AllStale))
+            rows.push_back(row);
     }
     return rows;
 }

@@ -47,7 +47,8 @@ public:
 
     // Keeps the rows of the items, drops the others and makes a row, with makeLine(), for each
     // new item. Rows come without cells.
-    void update(const std::vector<GridItem>& items, const std::function<std::shared_ptr<GridLine>()>& makeLine);
+    void update(const std::vector<GridItem>& items,
+                const std::function<std::shared_ptr<GridLine>()>& makeLine);
 
     // Cells: made, let go, stale (the whole row when column is empty).
     void cellsMade(GridRow& row);

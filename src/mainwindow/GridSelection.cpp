@@ -34,7 +34,9 @@ bool GridSelection::selectOnly(const GridItem& item) {
     return flag(item, true) || changed;
 }
 
-bool GridSelection::setSelected(const GridItem& item, bool selected) { return flag(item, selected); }
+bool GridSelection::setSelected(const GridItem& item, bool selected) {
+    return flag(item, selected);
+}
 
 bool GridSelection::selectAll(std::span<const GridItem> order) {
     bool changed = false;
@@ -59,7 +61,8 @@ void GridSelection::moveAnchorAndCursor(const GridItem& item) {
     cursor_ = item;
 }
 
-void GridSelection::selectRange(std::span<const GridItem> order, const GridItem& to, bool addToSelection) {
+void GridSelection::selectRange(std::span<const GridItem> order, const GridItem& to,
+                                bool addToSelection) {
     const size_t from = placeOf(order, anchor());
     const size_t at = placeOf(order, to);
     if (from == order.size() || at == order.size()) {
@@ -68,7 +71,8 @@ void GridSelection::selectRange(std::span<const GridItem> order, const GridItem&
         return;
     }
     cursor_ = to;
-    const auto range = order.subspan(std::min(from, at), std::max(from, at) - std::min(from, at) + 1);
+    const auto range =
+        order.subspan(std::min(from, at), std::max(from, at) - std::min(from, at) + 1);
     if (!addToSelection) {
         const std::unordered_set<GridItem> keep(range.begin(), range.end());
         for (const GridItem& other : std::vector<GridItem>(selected_.begin(), selected_.end()))
@@ -77,7 +81,8 @@ void GridSelection::selectRange(std::span<const GridItem> order, const GridItem&
     for (const GridItem& item : range) flag(item, true);
 }
 
-void GridSelection::click(std::span<const GridItem> order, const GridItem& item, Modifiers modifiers) {
+void GridSelection::click(std::span<const GridItem> order, const GridItem& item,
+                          Modifiers modifiers) {
     if (modifiers.shift) {
         selectRange(order, item, modifiers.ctrl);
     } else if (modifiers.ctrl) {

@@ -19,7 +19,8 @@ bool GridSortOrder::toggle(int column) {
     return set(-1, false);
 }
 
-void GridSortOrder::sort(std::vector<GridItem>& items, const std::vector<GridColumn>& columns) const {
+void GridSortOrder::sort(std::vector<GridItem>& items,
+                         const std::vector<GridColumn>& columns) const {
     if (column_ >= 0 && size_t(column_) < columns.size()) {
         const GridColumn& column = columns[size_t(column_)];
         GridComparator compare = column.comparator;

@@ -19,6 +19,7 @@ struct Action {
     bool shift = false;
     bool ctrl = false;
 };
+// clang-format off
 Action click(int row) { return {Action::Click, row}; }
 Action shiftClick(int row) { return {Action::Click, row, true}; }
 Action ctrlClick(int row) { return {Action::Click, row, false, true}; }
@@ -59,6 +60,7 @@ const Case kCases[] = {
     {"ctrl shift down adds the range", {click(4), ctrlClick(0), ctrlShiftDown}, "##..#", 0, 1},
     {"shift click after arrows ranges from the moved anchor", {click(0), down, down, shiftClick(4)}, "..###", 2, 4},
 };
+// clang-format on
 
 class GridSelectionTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -70,8 +72,9 @@ protected:
         if (a.kind == Action::Click)
             selection.click(rows, rows[size_t(a.row)], modifiers);
         else
-            selection.step(rows, a.kind == Action::Down ? GridSelection::Step::Down : GridSelection::Step::Up,
-                           modifiers);
+            selection.step(
+                rows, a.kind == Action::Down ? GridSelection::Step::Down : GridSelection::Step::Up,
+                modifiers);
     }
     std::string marks(const GridSelection& selection) const {
         std::string out;
@@ -114,7 +117,8 @@ TEST_F(GridSelectionChangesTest, OnlyRowsWhoseFlagChangedAreReported) {
     selection.takeChanged();
     selection.click(rows, rows[1], {});
     const auto changed = selection.takeChanged();
-    EXPECT_EQ(std::set<GridItem>(changed.begin(), changed.end()), (std::set<GridItem>{rows[0], rows[2]}));
+    EXPECT_EQ(std::set<GridItem>(changed.begin(), changed.end()),
+              (std::set<GridItem>{rows[0], rows[2]}));
     EXPECT_TRUE(selection.takeChanged().empty());
     EXPECT_FALSE(selection.setSelected(rows[1], true));
     EXPECT_TRUE(selection.takeChanged().empty());
@@ -152,12 +156,20 @@ TEST(GridCellPolicyTest, RowsNearTheViewGetCellsAndFarOnesLetGo) {
     const PolicyCase cases[] = {
         {"rows of any height all have cells", 0, 200, 25, -1, 500, {0, 500}, {0, 500}},
         {"at the top: the view and one view below", 0, 200, 25, 20, 500, {0, 19}, {0, 39}},
-        {"scrolled: one view above and below, two more kept", 0, 200, -9975, 20, 1000, {488, 519}, {468, 539}},
+        {"scrolled: one view above and below, two more kept",
+         0,
+         200,
+         -9975,
+         20,
+         1000,
+         {488, 519},
+         {468, 539}},
         {"a short list: never past its end", 0, 200, 25, 20, 5, {0, 5}, {0, 25}},
         {"a view shorter than a row counts as one row", 0, 0, 25, 20, 500, {0, 1}, {0, 3}},
     };
     for (const PolicyCase& c : cases) {
-        const auto plan = GridCellPolicy::plan(c.viewTop, c.viewBottom, c.rowsTop, c.rowHeight, c.rows);
+        const auto plan =
+            GridCellPolicy::plan(c.viewTop, c.viewBottom, c.rowsTop, c.rowHeight, c.rows);
         EXPECT_EQ(plan.make.first, c.make.first) << c.name;
         EXPECT_EQ(plan.make.last, c.make.last) << c.name;
         EXPECT_EQ(plan.keep.first, c.keep.first) << c.name;
