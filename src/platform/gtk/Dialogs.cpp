@@ -8,18 +8,22 @@
 namespace cw::platform::gtk {
 namespace {
 
-GtkFileChooserAction actionFor(FileDialogKind kind) {
+GtkFileChooserAction actionFor(ui::FileDialogKind kind) {
     switch (kind) {
-        case FileDialogKind::Save: return GTK_FILE_CHOOSER_ACTION_SAVE;
-        case FileDialogKind::Folder: return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+        case ui::FileDialogKind::Save:
+            return GTK_FILE_CHOOSER_ACTION_SAVE;
+        case ui::FileDialogKind::Folder:
+            return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
         default: return GTK_FILE_CHOOSER_ACTION_OPEN;
     }
 }
 
-const char* acceptLabel(FileDialogKind kind) {
+const char* acceptLabel(ui::FileDialogKind kind) {
     switch (kind) {
-        case FileDialogKind::Save: return "_Save";
-        case FileDialogKind::Folder: return "_Select";
+        case ui::FileDialogKind::Save:
+            return "_Save";
+        case ui::FileDialogKind::Folder:
+            return "_Select";
         default: return "_Open";
     }
 }
@@ -70,7 +74,7 @@ bool completeExtension(GtkWindow* parent, std::filesystem::path& path, const std
 
 }  // namespace
 
-std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKind kind,
+std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, ui::FileDialogKind kind,
                                                  const ui::FileDialogOptions& options) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         base::toUtf8(options.title).c_str(), parent, actionFor(kind), "_Cancel",
@@ -78,9 +82,10 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(chooser, TRUE);
-    gtk_file_chooser_set_select_multiple(chooser, kind == FileDialogKind::OpenMany);
-    if (kind == FileDialogKind::Save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    if (kind != FileDialogKind::Folder) addFilters(chooser, options.filters);
+    gtk_file_chooser_set_select_multiple(chooser, kind == ui::FileDialogKind::OpenFiles);
+    if (kind == ui::FileDialogKind::Save)
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    if (kind != ui::FileDialogKind::Folder) addFilters(chooser, options.filters);
 
     RememberedFolders remembered;
     std::filesystem::path folder = options.clientId.empty() ? std::filesystem::path()
@@ -89,7 +94,7 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
     if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
     if (!options.defaultName.empty()) {
         const std::string name = base::toUtf8(options.defaultName);
-        if (kind == FileDialogKind::Save)
+        if (kind == ui::FileDialogKind::Save)
             gtk_file_chooser_set_current_name(chooser, name.c_str());
         else if (!folder.empty())
             gtk_file_chooser_set_filename(chooser, (folder / name).c_str());
@@ -103,8 +108,9 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
             if (!path.empty()) paths.push_back(std::move(path));
         }
         g_slist_free_full(files, g_object_unref);
-        if (kind == FileDialogKind::Save && paths.size() == 1 &&
-            !completeExtension(GTK_WINDOW(dialog), paths.front(), defaultExtension(options.filters))) {
+        if (kind == ui::FileDialogKind::Save && paths.size() == 1 &&
+            !completeExtension(GTK_WINDOW(dialog), paths.front(),
+                               defaultExtension(options.filters))) {
             paths.clear();
             continue;  // not replaced: the user picks another name
         }
@@ -113,8 +119,9 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
     gtk_widget_destroy(dialog);
 
     if (!paths.empty() && !options.clientId.empty())
-        remembered.remember(options.clientId,
-                            kind == FileDialogKind::Folder ? paths.front() : paths.front().parent_path());
+        remembered.remember(options.clientId, kind == ui::FileDialogKind::Folder
+                                                  ? paths.front()
+                                                  : paths.front().parent_path());
     return paths;
 }
 

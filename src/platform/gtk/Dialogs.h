@@ -10,12 +10,10 @@
 
 namespace cw::platform::gtk {
 
-enum class FileDialogKind { Open, OpenMany, Save, Folder };
-
 // Runs a modal file chooser owned by `parent`: the options' filters then "All files", the
 // remembered folder of the client id (else the start folder when it exists), the default name,
 // and confirmation before overwriting. Empty when cancelled.
-std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKind kind,
+std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, ui::FileDialogKind kind,
                                                  const ui::FileDialogOptions& options);
 
 // A modal message box with an OK button.

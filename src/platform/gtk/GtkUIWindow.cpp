@@ -643,28 +643,9 @@ bool GtkUIWindow::setMenu(std::shared_ptr<ui::OsMenu> menu) {
     return true;
 }
 
-std::filesystem::path GtkUIWindow::showOpenDialog(const ui::FileDialogOptions& options) {
-    const auto paths = runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr,
-                                     FileDialogKind::Open, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::filesystem::path GtkUIWindow::showSaveDialog(const ui::FileDialogOptions& options) {
-    const auto paths = runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr,
-                                     FileDialogKind::Save, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::vector<std::filesystem::path> GtkUIWindow::showOpenFilesDialog(
-    const ui::FileDialogOptions& options) {
-    return runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, FileDialogKind::OpenMany,
-                         options);
-}
-
-std::filesystem::path GtkUIWindow::showFolderDialog(const ui::FileDialogOptions& options) {
-    const auto paths = runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr,
-                                     FileDialogKind::Folder, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
+std::vector<std::filesystem::path> GtkUIWindow::showFileDialog(
+    ui::FileDialogKind kind, const ui::FileDialogOptions& options) {
+    return runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, kind, options);
 }
 
 void GtkUIWindow::showMessage(const std::u16string& caption, const std::u16string& text,

@@ -91,33 +91,13 @@ void HeadlessWindow::queueDialogAnswers(std::vector<std::filesystem::path> paths
     answers_.push_back(std::move(paths));
 }
 
-std::vector<std::filesystem::path> HeadlessWindow::answer(DialogKind kind,
-                                                          const ui::FileDialogOptions& options) {
+std::vector<std::filesystem::path> HeadlessWindow::showFileDialog(
+    ui::FileDialogKind kind, const ui::FileDialogOptions& options) {
     dialogRequests_.push_back({kind, options});
     if (answers_.empty()) return {};
     std::vector<std::filesystem::path> paths = std::move(answers_.front());
     answers_.pop_front();
     return paths;
-}
-
-std::filesystem::path HeadlessWindow::showOpenDialog(const ui::FileDialogOptions& options) {
-    auto paths = answer(DialogKind::Open, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::filesystem::path HeadlessWindow::showSaveDialog(const ui::FileDialogOptions& options) {
-    auto paths = answer(DialogKind::Save, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::vector<std::filesystem::path> HeadlessWindow::showOpenFilesDialog(
-    const ui::FileDialogOptions& options) {
-    return answer(DialogKind::OpenFiles, options);
-}
-
-std::filesystem::path HeadlessWindow::showFolderDialog(const ui::FileDialogOptions& options) {
-    auto paths = answer(DialogKind::Folder, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
 }
 
 void HeadlessWindow::showMessage(const std::u16string& caption, const std::u16string& text,

@@ -20,7 +20,7 @@ namespace cw::platform {
 // from a queue the test fills, and every dialog and message box asked for is recorded.
 class HeadlessWindow : public ui::UIWindow {
 public:
-    enum class DialogKind { Open, Save, OpenFiles, Folder };
+    using DialogKind = ui::FileDialogKind;
     struct DialogRequest {
         DialogKind kind;
         ui::FileDialogOptions options;
@@ -75,15 +75,13 @@ public:
 
     bool setTitle(const std::u16string& text) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
-    std::filesystem::path showOpenDialog(const ui::FileDialogOptions& options) override;
-    std::filesystem::path showSaveDialog(const ui::FileDialogOptions& options) override;
-    std::vector<std::filesystem::path> showOpenFilesDialog(
-        const ui::FileDialogOptions& options) override;
-    std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
-    void showMessage(const std::u16string& caption, const std::u16string& text,
-                     ui::MessageIcon icon) override;
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
+    // Dialogs are recorded and answered from the queue; messages are recorded.
+    std::vector<std::filesystem::path> showFileDialog(
+        ui::FileDialogKind kind, const ui::FileDialogOptions& options) override;
+    void showMessage(const std::u16string& caption, const std::u16string& text,
+                     ui::MessageIcon icon) override;
     void destroy() override;
     bool isOpen() override { return open_; }
     std::shared_ptr<ui::UI> host() override { return host_; }
@@ -91,7 +89,6 @@ public:
 
 private:
     void resize(graphics::Size pixelSize);
-    std::vector<std::filesystem::path> answer(DialogKind kind, const ui::FileDialogOptions& options);
 
     std::shared_ptr<ui::UI> host_;
     graphics::Surface surface_{0, 0};

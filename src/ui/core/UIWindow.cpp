@@ -13,12 +13,10 @@ UIWindow::~UIWindow() = default;
 bool UIWindow::setTitle(const std::u16string&) { return false; }
 bool UIWindow::setIcon(const std::string&) { return false; }
 bool UIWindow::setMenu(std::shared_ptr<OsMenu>) { return false; }
-std::filesystem::path UIWindow::showOpenDialog(const FileDialogOptions&) { return {}; }
-std::filesystem::path UIWindow::showSaveDialog(const FileDialogOptions&) { return {}; }
-std::vector<std::filesystem::path> UIWindow::showOpenFilesDialog(const FileDialogOptions&) {
+std::vector<std::filesystem::path> UIWindow::showFileDialog(FileDialogKind,
+                                                            const FileDialogOptions&) {
     return {};
 }
-std::filesystem::path UIWindow::showFolderDialog(const FileDialogOptions&) { return {}; }
 void UIWindow::showMessage(const std::u16string&, const std::u16string&, MessageIcon) {}
 std::u16string UIWindow::clipboardText() { return {}; }
 bool UIWindow::setClipboardText(const std::u16string&) { return false; }
