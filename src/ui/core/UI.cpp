@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/Canvas.h"
+#include "graphics/CanvasStateGuard.h"
 #include "ui/core/CollectTabItems.h"
 #include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/core/FindHovered.h"
@@ -161,12 +162,11 @@ void UI::paint(graphics::Canvas& canvas, const graphics::Region& pixelRegion) {
     if (pixelRegion.isEmpty()) return;
     const float k = scale();
     const graphics::Region region = pixelRegion.scaledOut(1.0f / k);
-    canvas.save();
+    graphics::CanvasStateGuard guard(canvas);
     canvas.clipRegion(pixelRegion);
     canvas.clear(graphics::colors::transparent);
     canvas.scale(k, k);
     Render(canvas, region, k).run(root_);
-    canvas.restore();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -374,7 +374,7 @@ bool UI::sendPointerEvent(MouseEvent& event) {
     if (event.target) {
         dispatchPointerEvent(event);
     } else {
-        onUnhandledEvent[event.type].emit(event);
+        onUnhandledEvent(event.type).emit(event);
     }
     return event.handled;
 }
@@ -389,7 +389,7 @@ void UI::dispatchPointerEvent(MouseEvent& event) {
     const auto focusBefore = focused();
     runPhases(
         event, path,
-        [&](UIComponent& c, int phase) -> UIComponent::EventSignal<MouseEvent>& {
+        [&](UIComponent& c, EventPhase phase) -> UIComponent::EventSignal<MouseEvent>& {
             event.localPosition = c.toLocal(event.position);
             return c.pointerSignal(event.type, phase);
         },
@@ -404,7 +404,7 @@ void UI::dispatchPointerEvent(MouseEvent& event) {
         });
     if (!event.handled) {
         event.current.reset();
-        onUnhandledEvent[event.type].emit(event);
+        onUnhandledEvent(event.type).emit(event);
     }
     // A press that no component took (and that no handler answered by moving the focus itself)
     // takes the focus away from any field.
@@ -470,14 +470,14 @@ bool UI::sendKeyEvent(KeyEvent& event) {
     if (event.target) {
         runPhases(
             event, pathToRoot(event.target),
-            [&](UIComponent& c, int phase) -> UIComponent::EventSignal<KeyEvent>& {
+            [&](UIComponent& c, EventPhase phase) -> UIComponent::EventSignal<KeyEvent>& {
                 return c.keySignal(event.type, phase);
             },
             [](const std::shared_ptr<UIComponent>&) {});
     }
     if (!event.handled) {
         event.current.reset();
-        onUnhandledEvent[MouseEvent::kTypeCount + event.type].emit(event);
+        onUnhandledEvent(event.type).emit(event);
     }
     return event.handled;
 }
@@ -488,7 +488,7 @@ void UI::sendFocusEvent(const std::shared_ptr<UIComponent>& component, FocusEven
     event.target = component;
     runPhases(
         event, pathToRoot(component),
-        [&](UIComponent& c, int phase) -> UIComponent::EventSignal<FocusEvent>& {
+        [&](UIComponent& c, EventPhase phase) -> UIComponent::EventSignal<FocusEvent>& {
             return c.focusSignal(type, phase);
         },
         [](const std::shared_ptr<UIComponent>&) {});

@@ -137,9 +137,13 @@ public:
     base::Signal<> onUiScaleChanged;
     base::Signal<> onDpiScaleChanged;
     base::Signal<> onScaleChanged;
-    // One per pointer event type, then one per keyboard event type.
-    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount + KeyEvent::kTypeCount>
-        onUnhandledEvent;
+    // An event of this type that no component handled.
+    base::Signal<UIEvent&>& onUnhandledEvent(MouseEvent::Type type) {
+        return unhandledPointerEvents_.at(type);
+    }
+    base::Signal<UIEvent&>& onUnhandledEvent(KeyEvent::Type type) {
+        return unhandledKeyEvents_.at(type);
+    }
     base::Signal<const std::shared_ptr<UIComponent>&> onFocusChanged;
     base::Signal<int32_t> onModifiersChanged;
     base::Signal<const std::shared_ptr<UIWindow>&> onWindowChanged;
@@ -190,6 +194,8 @@ private:
     bool validationNeeded_ = true;
     std::vector<std::weak_ptr<UIComponent>> updateList_;
     std::shared_ptr<const Cursor> cursor_ = Cursor::arrow();
+    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount> unhandledPointerEvents_;
+    std::array<base::Signal<UIEvent&>, KeyEvent::kTypeCount> unhandledKeyEvents_;
     base::ScopedConnection hoveredStylesConnection_;
 };
 

@@ -10,8 +10,7 @@ namespace cw::ui {
 namespace {
 
 bool closesOnPress(const MouseEvent& event) {
-    const int button = static_cast<int>(event.button);
-    return button == 0 || button == 1;  // left or right
+    return event.button == MouseEvent::Button::Left || event.button == MouseEvent::Button::Right;
 }
 
 }  // namespace
