@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/TextConversion.h"
 #include "model/ContentItem.h"
 #include "ui/core/UI.h"
 #include "ui/text/Label.h"
@@ -25,11 +26,6 @@ std::u16string titlePrefix(ContentField field) {
             return u"Change filename of ";
     }
     return {};
-}
-
-std::u16string decimal(size_t n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -66,7 +62,8 @@ void ChangeFieldPopup::setup(std::vector<ItemPtr> items, ContentField field,
     items_ = std::move(items);
     field_ = field;
     controller_ = std::move(controller);
-    fields_.label->setText(titlePrefix(field) + decimal(items_.size()) + u" files");
+    fields_.label->setText(titlePrefix(field) + base::toUtf16(std::to_string(items_.size())) +
+                           u" files");
 }
 
 void ChangeFieldPopup::accept() {
@@ -84,7 +81,8 @@ void ChangeFieldPopup::accept() {
                 item.description().setValue(text);
                 break;
             case ContentField::FileName:
-                item.setFileName(items_.size() == 1 ? text : text + u" " + decimal(k + 1));
+                item.setFileName(
+                    items_.size() == 1 ? text : text + u" " + base::toUtf16(std::to_string(k + 1)));
                 break;
         }
     }

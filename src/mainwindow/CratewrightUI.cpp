@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "base/TextConversion.h"
 #include "catalogue/KnownFolders.h"
 #include "controller/QuantityFormat.h"
 #include "log/Log.h"
@@ -28,13 +29,6 @@ constexpr char kOpenClientId[] = "{4504F794-01FB-44A8-B367-250DDF8EEDD1}";
 constexpr char kSaveClientId[] = "{6A64ACB3-0516-4328-AD51-58F353EA0A27}";
 constexpr char kBankClientId[] = "{5E903184-015E-4489-B709-E64945DF27B4}";
 constexpr char kAddFileClientId[] = "{24D0B6E7-6D02-43B3-904E-5CCE15F4634E}";
-
-// A narrow message shown as wide text: each byte becomes one character.
-std::u16string widened(const char* message) {
-    std::u16string text;
-    for (const char* p = message; *p; ++p) text += char16_t(static_cast<unsigned char>(*p));
-    return text;
-}
 
 std::shared_ptr<ui::OsMenu> item(const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
                                  std::function<void()> handler,
@@ -183,7 +177,7 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     item(file, u"Generate Bank File...", [this] { generateBank(); });
     separator(file);
     item(
-        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
+        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::function(4)});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
     item(edit, u"Add file...", [this] { addFiles(); });
@@ -222,7 +216,8 @@ void CratewrightUI::reportingFailures(const std::u16string& caption, Action acti
     try {
         action();
     } catch (const std::exception& e) {
-        if (auto w = window()) w->showMessage(caption, widened(e.what()), ui::MessageIcon::Error);
+        if (auto w = window())
+            w->showMessage(caption, base::toUtf16(e.what()), ui::MessageIcon::Error);
     }
 }
 
@@ -284,15 +279,15 @@ void CratewrightUI::startGeneration(const fs::path& path) {
         switch (popup.outcome()) {
             case GenerationProgressPopup::Outcome::Failed:
                 if (auto w = window())
-                    w->showMessage(u"Error when creating bank",
-                                   widened(popup.errorMessage().c_str()), ui::MessageIcon::Error);
+                    w->showMessage(u"Error when creating bank", base::toUtf16(popup.errorMessage()),
+                                   ui::MessageIcon::Error);
                 break;
             case GenerationProgressPopup::Outcome::Written: {
                 std::error_code unknown;
                 const auto size = fs::file_size(popup.path(), unknown);
                 log::logInfo(
                     u"Bank written: " + popup.path().u16string() + u", " +
-                    widened(std::to_string(items).c_str()) + u" items, " +
+                    base::toUtf16(std::to_string(items)) + u" items, " +
                     controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
                     controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false));
                 break;

@@ -211,6 +211,16 @@ TEST_F(MainWindowTest, FailedSaveToTheKnownPathIsShownLikeSaveAs) {
     EXPECT_EQ(window->dialogRequests().size(), 1u);
 }
 
+TEST_F(MainWindowTest, AMessageBoxNamesANonAsciiPathAsItIsWritten) {
+    addTwoSamples();
+    window->queueDialogAnswer(root.path() / "Müller" / "Müller.bank");  // no such folder
+    choose(u"File", u"Generate Bank File...");
+    ASSERT_TRUE(finishGeneration());
+    ASSERT_EQ(window->messages().size(), 1u);
+    const std::u16string& text = window->messages()[0].text;
+    EXPECT_NE(text.find(u"/Müller/Müller.bank"), std::u16string::npos) << base::toUtf8(text);
+}
+
 TEST_F(MainWindowTest, OpenFailureIsShownInAMessageBox) {
     addTwoSamples();
     const auto broken = root.path() / "broken.cratewrightproject";
