@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "playback/WavetableCycle.h"
+
 namespace cw::playback {
 
 PlaybackSource::PlaybackSource(const std::filesystem::path& path, double outputRate)
@@ -10,13 +12,7 @@ PlaybackSource::PlaybackSource(const std::filesystem::path& path, double outputR
       resampler_(std::max(1.0, double(reader_.sampleRate())), outputRate),
       channels_(std::max(1, reader_.channels())),
       block_(kBlockFrames * std::size_t(channels_)) {
-    // A wavetable file holds one cycle; a sample with wavetable frames starts with its first.
-    // (The reader holds only wavetable files whole; neither stored samples nor FLAC.)
-    const audio::SampleContents& contents = reader_.contents();
-    const bool wavetableFile =
-        !contents.stored.present && contents.information.kind != audio::SampleInfo::kFlac;
-    const std::int64_t cycleFrames =
-        wavetableFile ? std::int64_t(contents.buffer.frames()) : reader_.wavetableFrameSize();
+    const std::int64_t cycleFrames = firstWavetableCycleFrames(reader_);
     if (cycleFrames <= 0) return;
     block_.assign(std::size_t(cycleFrames) * std::size_t(channels_), 0.0f);
     std::size_t got = 0;
