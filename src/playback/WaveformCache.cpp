@@ -18,10 +18,7 @@ WaveformCache::WaveformCache(std::filesystem::path folder, std::size_t workers)
 }
 
 WaveformCache::~WaveformCache() {
-    for (auto& worker : workers_) {
-        if (worker->task) worker->task->cancel();
-        worker->queue->shutdown(true);
-    }
+    for (auto& worker : workers_) worker->queue->shutdown(true);
 }
 
 std::filesystem::path WaveformCache::defaultFolder() {
@@ -47,25 +44,29 @@ void WaveformCache::request(const std::filesystem::path& source) {
 }
 
 void WaveformCache::dispatch() {
-    for (auto& worker : workers_) {
-        if (waiting_.empty()) return;
-        if (worker->task) continue;
-        auto task = std::make_shared<OverviewTask>(waiting_.back(), store_);
-        waiting_.pop_back();
-        worker->task = task;
-        Worker* owner = worker.get();
-        task->finished().connect([this, owner](const std::shared_ptr<tasks::Task>&) { finished(*owner); });
-        worker->queue->append(task);
+    for (std::size_t round = 0; round < kQueuedPerWorker; ++round) {
+        for (auto& worker : workers_) {
+            if (waiting_.empty()) return;
+            if (worker->queued > round) continue;
+            auto task = std::make_shared<OverviewTask>(waiting_.back(), store_);
+            waiting_.pop_back();
+            ++worker->queued;
+            Worker* owner = worker.get();
+            task->finished().connect([this, owner](const std::shared_ptr<tasks::Task>& done) {
+                finished(*owner, static_cast<const OverviewTask&>(*done));
+            });
+            worker->queue->append(std::move(task));
+        }
     }
 }
 
-void WaveformCache::finished(Worker& worker) {
-    const std::shared_ptr<OverviewTask> task = std::move(worker.task);
-    requested_.erase(task->source());
-    if (task->status() == tasks::TaskStatus::Done) {
-        (task->fromStore() ? stored_ : decoded_) += 1;
-        known_[task->source()] = task->overview();
-        ready_.emit(task->source());
+void WaveformCache::finished(Worker& worker, const OverviewTask& task) {
+    --worker.queued;
+    requested_.erase(task.source());
+    if (task.status() == tasks::TaskStatus::Done) {
+        (task.fromStore() ? stored_ : decoded_) += 1;
+        known_[task.source()] = task.overview();
+        ready_.emit(task.source());
     }
     dispatch();
 }

@@ -44,13 +44,17 @@ public:
     std::size_t storedCount() const { return stored_; }
 
 private:
+    // A few files queued per worker keep it busy between two trips to this thread, and few
+    // enough that a newer request soon goes first.
+    static constexpr std::size_t kQueuedPerWorker = 4;
+
     struct Worker {
         std::unique_ptr<tasks::TaskQueue> queue;
-        std::shared_ptr<OverviewTask> task;  // the one it works on, null when idle
+        std::size_t queued = 0;
     };
 
     void dispatch();
-    void finished(Worker& worker);
+    void finished(Worker& worker, const OverviewTask& task);
 
     OverviewStore store_;
     std::vector<std::unique_ptr<Worker>> workers_;
