@@ -56,7 +56,32 @@ SampleBlockReader::SampleBlockReader(std::filesystem::path path) : path_(std::mo
     if (kind_ != Kind::Held) open();
 }
 
+SampleBlockReader::SampleBlockReader(std::filesystem::path path, const StoredSamples& stored,
+                                     std::uint64_t frame)
+    : path_(std::move(path)),
+      channels_(stored.channels),
+      sampleRate_(stored.sampleRate),
+      kind_(Kind::Stored) {
+    const std::uint64_t skipped = std::min(frame, stored.frames);
+    contents_.stored = stored;
+    contents_.stored.offset +=
+        skipped * std::uint64_t(stored.encoding.bytes) * std::uint64_t(stored.channels);
+    contents_.stored.frames -= skipped;
+    open();
+}
+
 SampleBlockReader::~SampleBlockReader() = default;
+
+std::optional<std::uint64_t> SampleBlockReader::frames() const {
+    if (kind_ != Kind::Stored) return std::nullopt;
+    return contents_.stored.frames;
+}
+
+std::unique_ptr<SampleBlockSource> SampleBlockReader::sourceFrom(std::uint64_t frame) const {
+    if (kind_ != Kind::Stored) return nullptr;
+    return std::unique_ptr<SampleBlockSource>(
+        new SampleBlockReader(path_, contents_.stored, frame));
+}
 
 void SampleBlockReader::open() {
     guarded(path_, [&] {

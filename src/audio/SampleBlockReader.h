@@ -35,8 +35,13 @@ public:
     // Throws SampleReadError.
     std::size_t read(std::span<float> out) override;
     void rewind() override;
+    // Known for WAV and AIFF samples.
+    std::optional<std::uint64_t> frames() const override;
+    // For WAV and AIFF samples: a reader of the stored samples alone, without metadata.
+    std::unique_ptr<SampleBlockSource> sourceFrom(std::uint64_t frame) const override;
 
 private:
+    SampleBlockReader(std::filesystem::path path, const StoredSamples& stored, std::uint64_t frame);
     void open();
     std::size_t readStored(std::span<float> out);
     std::size_t readFlac(std::span<float> out);

@@ -95,7 +95,8 @@ std::vector<std::uint8_t> headerPng(const model::CratewrightModel& model) {
 // beside the bank, so a worker's memory does not grow with the length of what it encodes.
 constexpr std::size_t kEncodedInMemory = 1024 * 1024;
 
-base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& spillBeside) {
+base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& spillBeside,
+                                base::JobQueue& helpers) {
     base::SpillBuffer encoded(spillBeside, kEncodedInMemory);
     try {
         audio::SampleBlockReader reader(item.srcPath());
@@ -106,8 +107,10 @@ base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& 
                 break;
             }
         }
+        audio::BankEncoding encoding;
+        encoding.helpers = &helpers;
         audio::encodeSampleForBank(reader, reader.contents().metaData, item.author().value(),
-                                   chunks, encoded);
+                                   chunks, encoded, encoding);
     } catch (const audio::SampleReadError& error) {
         // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
         throw base::FileError(
@@ -177,12 +180,12 @@ void BankGenerator::checkItems() const {
     }
 }
 
-ItemBytes BankGenerator::itemBytes(const model::ContentItem& item,
-                                   const fs::path& spillBeside) const {
+ItemBytes BankGenerator::itemBytes(const model::ContentItem& item, const fs::path& spillBeside,
+                                   base::JobQueue& helpers) const {
     const ContentType& type = contentTypes_.categoryFor(item.category());
     if (type.isPreset && (type.descriptionEditable || type.authorEditable))
         return stampedPreset(item);
-    if (type.isAudio) return encodedSample(item, spillBeside);
+    if (type.isAudio) return encodedSample(item, spillBeside, helpers);
     return fileBytes(item.srcPath());
 }
 
@@ -212,21 +215,22 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
             if (options.progress) options.progress(progress);
         };
         report();
-        OrderedWorkPool(options.workers)
-            .run(
-                items.size(),
-                [&](std::size_t i) { return itemBytes(*items[i], file.temporaryPath()); },
-                [&](std::size_t i, ItemBytes&& bytes) {
-                    std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
-                               bytes);
-                    progress.itemsDone = i + 1;
-                    progress.bytesWritten += std::visit(
-                        [](const auto& data) { return std::uint64_t(data.size()); }, bytes);
-                    progress.currentFile =
-                        i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();
-                    report();
-                },
-                options.stop);
+        const OrderedWorkPool pool(options.workers);
+        pool.run(
+            items.size(),
+            [&](std::size_t i) {
+                return itemBytes(*items[i], file.temporaryPath(), pool.helpers());
+            },
+            [&](std::size_t i, ItemBytes&& bytes) {
+                std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
+                           bytes);
+                progress.itemsDone = i + 1;
+                progress.bytesWritten +=
+                    std::visit([](const auto& data) { return std::uint64_t(data.size()); }, bytes);
+                progress.currentFile = i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();
+                report();
+            },
+            options.stop);
         writer.finish();
     } catch (const WorkCancelled&) {
         throw BankGenerationCancelled();

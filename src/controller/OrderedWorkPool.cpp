@@ -25,14 +25,28 @@ public:
     SharedState(std::size_t count, std::size_t inFlightLimit)
         : count_(count), inFlightLimit_(inFlightLimit) {}
 
-    // Worker side: the next index to make, or none when the worker should end.
-    std::optional<std::size_t> take() {
+    enum class Next { Job, Item, End };
+
+    // Worker side: what to do next; `index` is the item to make for Next::Item.
+    Next take(std::size_t& index, const base::JobQueue& helpers) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return ending_ || !mayTake() || next_ - consumed_ < inFlightLimit_; });
-        if (ending_ || !mayTake()) return std::nullopt;
+        changed_.wait(lock, [&] {
+            return ending_ || helpers.hasQueued() ||
+                   (mayTake() ? next_ - consumed_ < inFlightLimit_ : making_ == 0);
+        });
+        if (ending_) return Next::End;
+        if (helpers.hasQueued()) return Next::Job;
+        if (!mayTake()) return Next::End;
         slots_.emplace_back();
-        return next_++;
+        ++making_;
+        index = next_++;
+        return Next::Item;
+    }
+
+    // Wakes the workers for a job posted to the helpers.
+    void jobPosted() {
+        { std::lock_guard lock(mutex_); }
+        changed_.notify_all();
     }
 
     void deliver(std::size_t index, std::optional<ItemBytes> bytes, std::exception_ptr error) {
@@ -42,6 +56,7 @@ public:
             slot.bytes = std::move(bytes);
             slot.error = std::move(error);
             slot.ready = true;
+            --making_;
             if (slot.error) firstFailure_ = std::min(firstFailure_, index);
         }
         changed_.notify_all();
@@ -89,6 +104,7 @@ private:
     std::size_t inFlightLimit_;
     std::size_t next_ = 0;
     std::size_t consumed_ = 0;
+    std::size_t making_ = 0;  // items taken but not delivered
     std::size_t firstFailure_ = SIZE_MAX - 1;
     bool cancelled_ = false;
     bool ending_ = false;
@@ -97,7 +113,8 @@ private:
 }  // namespace
 
 OrderedWorkPool::OrderedWorkPool(unsigned workers)
-    : workers_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())) {}
+    : workers_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())),
+      helpers_(workers_) {}
 
 void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consume& consume,
                           std::stop_token stop) const {
@@ -109,16 +126,28 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
     SharedState state(count, std::size_t(workers_) * 2 - 1);
     std::stop_callback onStop(stop, [&] { state.cancel(); });
 
+    helpers_.setParallelism(workers_);
+    helpers_.setPosted([&] { state.jobPosted(); });
+    struct Unhook {
+        base::JobQueue& helpers;
+        ~Unhook() { helpers.setPosted({}); }
+    } unhook{helpers_};
     auto work = [&] {
-        while (const auto index = state.take()) {
+        std::size_t index = 0;
+        for (SharedState::Next next;
+             (next = state.take(index, helpers_)) != SharedState::Next::End;) {
+            if (next == SharedState::Next::Job) {
+                helpers_.runOne();
+                continue;
+            }
             std::optional<ItemBytes> bytes;
             std::exception_ptr error;
             try {
-                bytes = produce(*index);
+                bytes = produce(index);
             } catch (...) {
                 error = std::current_exception();
             }
-            state.deliver(*index, std::move(bytes), std::move(error));
+            state.deliver(index, std::move(bytes), std::move(error));
         }
     };
     std::vector<std::jthread> threads;
@@ -131,8 +160,8 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
             threads.clear();
         }
     } joiner{state, threads};
-    const unsigned started = unsigned(std::min<std::size_t>(workers_, count));
-    for (unsigned i = 0; i < started; ++i) threads.emplace_back(work);
+    // Every worker, even for fewer items: they help with the items' jobs.
+    for (unsigned i = 0; i < workers_; ++i) threads.emplace_back(work);
 
     for (std::size_t index = 0; index < count; ++index) {
         std::optional<Slot> slot = state.await();
