@@ -30,6 +30,48 @@ constexpr std::array<std::uint16_t, 256> crc16Table() {
 constexpr auto kCrc8 = crc8Table();
 constexpr auto kCrc16 = crc16Table();
 
+// The CRC-16 is linear: crc(X followed by B) = crc(X) carried through |B| zero bytes, XOR
+// crc(B). A linear map of the 16-bit state, by the image of each bit.
+struct Crc16Map {
+    std::array<std::uint16_t, 16> images{};
+
+    std::uint16_t operator()(std::uint16_t state) const {
+        std::uint16_t result = 0;
+        for (int bit = 0; bit < 16; ++bit) {
+            if (state >> bit & 1) result ^= images[std::size_t(bit)];
+        }
+        return result;
+    }
+    Crc16Map after(const Crc16Map& first) const {
+        Crc16Map both;
+        for (std::size_t bit = 0; bit < 16; ++bit) both.images[bit] = (*this)(first.images[bit]);
+        return both;
+    }
+};
+
+// powers[k]: the state carried through 2^k zero bytes.
+const std::array<Crc16Map, 40>& zeroBytePowers() {
+    static const std::array<Crc16Map, 40> powers = [] {
+        std::array<Crc16Map, 40> result;
+        for (unsigned bit = 0; bit < 16; ++bit) {
+            const auto state = std::uint16_t(1u << bit);
+            result[0].images[bit] = std::uint16_t(state << 8) ^ kCrc16[state >> 8];
+        }
+        for (std::size_t k = 1; k < result.size(); ++k)
+            result[k] = result[k - 1].after(result[k - 1]);
+        return result;
+    }();
+    return powers;
+}
+
+std::uint16_t throughZeroBytes(std::uint16_t state, std::uint64_t count) {
+    const auto& powers = zeroBytePowers();
+    for (std::size_t k = 0; count != 0; ++k, count >>= 1) {
+        if (count & 1) state = powers[k](state);
+    }
+    return state;
+}
+
 // Bytes of the coded number that starts with `first`.
 std::size_t codedNumberLength(std::uint8_t first) {
     if (first < 0x80) return 1;
@@ -92,7 +134,13 @@ void appendRenumberedFrame(std::span<const std::uint8_t> frame, std::uint32_t nu
                frame.begin() + std::ptrdiff_t(oldHeader));
     out.push_back(flacCrc8(std::span(out).subspan(start)));
     out.insert(out.end(), frame.begin() + std::ptrdiff_t(oldHeader + 1), frame.end() - 2);
-    const std::uint16_t crc = flacCrc16(std::span(out).subspan(start));
+    // The body's share of the CRC stays; only the header's changes, carried through the body.
+    const std::size_t body = frame.size() - (oldHeader + 1) - 2;
+    const std::size_t newHeader = out.size() - start - body;
+    const auto oldCrc = std::uint16_t(frame[frame.size() - 2] << 8 | frame.back());
+    const std::uint16_t headerChange =
+        flacCrc16(frame.first(oldHeader + 1)) ^ flacCrc16(std::span(out).subspan(start, newHeader));
+    const std::uint16_t crc = oldCrc ^ throughZeroBytes(headerChange, body);
     out.push_back(std::uint8_t(crc >> 8));
     out.push_back(std::uint8_t(crc));
 }

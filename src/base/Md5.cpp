@@ -17,7 +17,6 @@ constexpr std::uint32_t kSines[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kShifts[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
 
 std::uint32_t loadLittle(const std::uint8_t* bytes) {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
@@ -26,39 +25,54 @@ std::uint32_t loadLittle(const std::uint8_t* bytes) {
 
 }  // namespace
 
+// One step of a round: `mixed` is the round's function of b, c and d.
+#define CW_MD5_STEP(mix, a, b, c, d, word, sine, shift) \
+    a = b + std::rotl(a + (mix) + (word) + (sine), shift)
+
 void Md5::transform(const std::uint8_t* block) {
-    std::uint32_t words[16];
-    for (int i = 0; i < 16; ++i) words[i] = loadLittle(block + 4 * i);
+    std::uint32_t w[16];
+    for (int i = 0; i < 16; ++i) w[i] = loadLittle(block + 4 * i);
     std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-        std::uint32_t mixed;
-        int word;
-        const int round = i / 16;
-        if (round == 0) {
-            mixed = (b & c) | (~b & d);
-            word = i;
-        } else if (round == 1) {
-            mixed = (d & b) | (~d & c);
-            word = (5 * i + 1) % 16;
-        } else if (round == 2) {
-            mixed = b ^ c ^ d;
-            word = (3 * i + 5) % 16;
-        } else {
-            mixed = c ^ (b | ~d);
-            word = (7 * i) % 16;
-        }
-        const std::uint32_t rotated =
-            std::rotl(a + mixed + kSines[i] + words[word], kShifts[round * 4 + i % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b += rotated;
+    const auto f = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+        return z ^ (x & (y ^ z));
+    };
+    const auto g = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+        return y ^ (z & (x ^ y));
+    };
+    const auto h = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; };
+    const auto k = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); };
+    // Four steps at a time, the registers rotating through the argument positions.
+    for (int i = 0; i < 16; i += 4) {
+        CW_MD5_STEP(f(b, c, d), a, b, c, d, w[i], kSines[i], 7);
+        CW_MD5_STEP(f(a, b, c), d, a, b, c, w[i + 1], kSines[i + 1], 12);
+        CW_MD5_STEP(f(d, a, b), c, d, a, b, w[i + 2], kSines[i + 2], 17);
+        CW_MD5_STEP(f(c, d, a), b, c, d, a, w[i + 3], kSines[i + 3], 22);
+    }
+    for (int i = 16; i < 32; i += 4) {
+        CW_MD5_STEP(g(b, c, d), a, b, c, d, w[(5 * i + 1) % 16], kSines[i], 5);
+        CW_MD5_STEP(g(a, b, c), d, a, b, c, w[(5 * i + 6) % 16], kSines[i + 1], 9);
+        CW_MD5_STEP(g(d, a, b), c, d, a, b, w[(5 * i + 11) % 16], kSines[i + 2], 14);
+        CW_MD5_STEP(g(c, d, a), b, c, d, a, w[(5 * i + 16) % 16], kSines[i + 3], 20);
+    }
+    for (int i = 32; i < 48; i += 4) {
+        CW_MD5_STEP(h(b, c, d), a, b, c, d, w[(3 * i + 5) % 16], kSines[i], 4);
+        CW_MD5_STEP(h(a, b, c), d, a, b, c, w[(3 * i + 8) % 16], kSines[i + 1], 11);
+        CW_MD5_STEP(h(d, a, b), c, d, a, b, w[(3 * i + 11) % 16], kSines[i + 2], 16);
+        CW_MD5_STEP(h(c, d, a), b, c, d, a, w[(3 * i + 14) % 16], kSines[i + 3], 23);
+    }
+    for (int i = 48; i < 64; i += 4) {
+        CW_MD5_STEP(k(b, c, d), a, b, c, d, w[(7 * i) % 16], kSines[i], 6);
+        CW_MD5_STEP(k(a, b, c), d, a, b, c, w[(7 * i + 7) % 16], kSines[i + 1], 10);
+        CW_MD5_STEP(k(d, a, b), c, d, a, b, w[(7 * i + 14) % 16], kSines[i + 2], 15);
+        CW_MD5_STEP(k(c, d, a), b, c, d, a, w[(7 * i + 21) % 16], kSines[i + 3], 21);
     }
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
     state_[3] += d;
 }
+
+#undef CW_MD5_STEP
 
 void Md5::update(std::span<const std::uint8_t> bytes) {
     length_ += bytes.size();

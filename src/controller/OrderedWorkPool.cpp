@@ -22,24 +22,28 @@ struct Slot {
 // What the workers and the consuming thread share, under the mutex.
 class SharedState {
 public:
-    SharedState(std::size_t count, std::size_t inFlightLimit)
-        : count_(count), inFlightLimit_(inFlightLimit) {}
+    SharedState(std::size_t count, std::size_t inFlightLimit, std::atomic<unsigned>& idle,
+                std::atomic<bool>& allTaken)
+        : count_(count), inFlightLimit_(inFlightLimit), idle_(idle), allTaken_(allTaken) {}
 
     enum class Next { Job, Item, End };
 
     // Worker side: what to do next; `index` is the item to make for Next::Item.
     Next take(std::size_t& index, const base::JobQueue& helpers) {
         std::unique_lock lock(mutex_);
+        ++idle_;
         changed_.wait(lock, [&] {
             return ending_ || helpers.hasQueued() ||
                    (mayTake() ? next_ - consumed_ < inFlightLimit_ : making_ == 0);
         });
+        --idle_;
         if (ending_) return Next::End;
         if (helpers.hasQueued()) return Next::Job;
         if (!mayTake()) return Next::End;
         slots_.emplace_back();
         ++making_;
         index = next_++;
+        if (!mayTake()) allTaken_ = true;
         return Next::Item;
     }
 
@@ -102,6 +106,8 @@ private:
     std::deque<Slot> slots_;  // items next_ - slots_.size() .. next_ - 1
     std::size_t count_;
     std::size_t inFlightLimit_;
+    std::atomic<unsigned>& idle_;  // workers waiting in take()
+    std::atomic<bool>& allTaken_;
     std::size_t next_ = 0;
     std::size_t consumed_ = 0;
     std::size_t making_ = 0;  // items taken but not delivered
@@ -123,7 +129,9 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
         return;
     }
     // The item being consumed counts too: 2 x workers in all.
-    SharedState state(count, std::size_t(workers_) * 2 - 1);
+    idle_ = 0;
+    allTaken_ = false;
+    SharedState state(count, std::size_t(workers_) * 2 - 1, idle_, allTaken_);
     std::stop_callback onStop(stop, [&] { state.cancel(); });
 
     helpers_.setParallelism(workers_);

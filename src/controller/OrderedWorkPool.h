@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     // Jobs that an item being made posts here are taken on by the workers that are free (before
     // they start a new item), so one long item can spread over all of them.
     base::JobQueue& helpers() const { return helpers_; }
+    // During run(): whether jobs posted now would find another worker to run them soon, that
+    // is, whether one waits for work or every item has been taken.
+    bool helpAtHand() const { return workers_ > 1 && (idle_ > 0 || allTaken_); }
 
     // Returns when every item was consumed. When an item fails (in produce or consume), no item
     // after it is consumed and the failure of the first failing item in index order is
@@ -53,6 +57,8 @@ public:
 private:
     unsigned workers_;
     mutable base::JobQueue helpers_;
+    mutable std::atomic<unsigned> idle_ = 0;
+    mutable std::atomic<bool> allTaken_ = false;
 };
 
 }  // namespace cw::controller

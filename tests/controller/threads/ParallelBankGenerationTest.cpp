@@ -122,11 +122,12 @@ TEST_F(ParallelBankGeneration, BankBytesDoNotDependOnTheNumberOfWorkers) {
 // A sample long enough to be cut into segments that the workers share is stored with the
 // bytes one encoder makes of it, next to short items, for any number of workers.
 TEST_F(ParallelBankGeneration, ALongSampleSharedByTheWorkersIsStoredAsOneEncoderStoresIt) {
+    // Last, so that the other workers have no item left to take and help with it.
     add("a.wav", noiseWav(1, 3000, 16, 1));
-    add("long.wav", noiseWav(2, 3 * 131072 + 1000, 24, 2));
     add("b.wav", noiseWav(2, 5000, 24, 3));
-    model->items()[1]->author().setValue(u"");
-    cw::audio::SampleLoader loader(model->items()[1]->srcPath());
+    add("long.wav", noiseWav(2, 3 * 131072 + 1000, 24, 2));
+    model->items()[2]->author().setValue(u"");
+    cw::audio::SampleLoader loader(model->items()[2]->srcPath());
     loader.runToCompletion();
     const Bytes expected = cw::audio::encodeSampleForBank(loader.buffer(), 24, loader.metaData(),
                                                           u"", {}, {nullptr, 0});
@@ -135,8 +136,8 @@ TEST_F(ParallelBankGeneration, ALongSampleSharedByTheWorkersIsStoredAsOneEncoder
         options.workers = workers;
         generator().generate(bank(), options);
         cw::bank::BankReader reader(bank());
-        ASSERT_EQ(reader.entries()[3].name, "samples/long.flac");
-        const auto stored = reader.entryData(3);
+        ASSERT_EQ(reader.entries()[4].name, "samples/long.flac");
+        const auto stored = reader.entryData(4);
         EXPECT_TRUE(Bytes(stored.begin(), stored.end()) == expected) << workers << " workers";
     }
 }
