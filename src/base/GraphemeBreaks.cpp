@@ -33,6 +33,12 @@ bool isLetter(char32_t c) {
 }  // namespace
 
 std::vector<std::size_t> graphemeBoundaries(std::u16string_view text) {
+    // Printable ASCII (most file names): every character stands alone.
+    if (std::all_of(text.begin(), text.end(), [](char16_t u) { return u >= 0x20 && u < 0x7F; })) {
+        std::vector<std::size_t> out(text.size() + 1);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
+        return out;
+    }
     std::vector<std::size_t> out{0};
     utf8proc_int32_t state = 0;
     char32_t previous = 0;

@@ -153,6 +153,12 @@ public:
         return &storeRun(key, std::move(old->second));
     }
 
+    // One shaping buffer for every layout (they run one at a time, under the mutex).
+    hb_buffer_t* buffer() {
+        if (!buffer_) buffer_ = hb_buffer_create();
+        return buffer_;
+    }
+
     const GlyphRun& storeRun(const RunKey& key, GlyphRun run) {
         if (recent_.size() >= kRunsPerGeneration) {
             older_ = std::move(recent_);
@@ -178,6 +184,7 @@ private:
     using FaceKey = std::tuple<const Typeface*, float, bool>;
     std::map<FaceKey, std::unique_ptr<SizedFace>> faces_;
     std::unordered_map<RunKey, GlyphRun, RunKeyHash> recent_, older_;
+    hb_buffer_t* buffer_ = nullptr;
 };
 
 ShapingCache& shapingCache() {
@@ -351,11 +358,8 @@ std::vector<std::size_t> visualOrder(const std::vector<Item>& items) {
 
 class Shaper {
 public:
-    Shaper(GlyphRun& run, std::u16string_view text, float pixelSize)
-        : run_(run), text_(text), pixelSize_(pixelSize) {}
-    ~Shaper() { hb_buffer_destroy(buffer_); }
-    Shaper(const Shaper&) = delete;
-    Shaper& operator=(const Shaper&) = delete;
+    Shaper(GlyphRun& run, std::u16string_view text, float pixelSize, hb_buffer_t* buffer)
+        : run_(run), text_(text), pixelSize_(pixelSize), buffer_(buffer) {}
 
     // Shapes the items in display order, left to right, from pen position 0.
     void place(const std::vector<Item>& items, const Characters& chars, ShapingCache& cache) {
@@ -379,7 +383,6 @@ public:
 
 private:
     void shape(const Item& item, std::uint32_t begin, std::uint32_t end, SizedFace& face) {
-        if (!buffer_) buffer_ = hb_buffer_create();
         hb_buffer_clear_contents(buffer_);
         hb_buffer_add_utf16(buffer_, reinterpret_cast<const std::uint16_t*>(text_.data()),
                             int(text_.size()), begin, int(end - begin));
@@ -431,7 +434,7 @@ private:
     GlyphRun& run_;
     std::u16string_view text_;
     float pixelSize_;
-    hb_buffer_t* buffer_ = nullptr;
+    hb_buffer_t* buffer_;
     long pen_ = 0;  // whole device pixels
     Rect ink_;      // device pixels
 };
@@ -492,7 +495,7 @@ GlyphRun Font::layout(std::u16string_view text, float pixelScale, TextDirection 
     const Characters chars = decode(text);
     const std::vector<std::uint8_t> levels = bidiLevels(chars.values, direction, run.rightToLeft);
     const std::vector<Item> items = Itemiser(run, *typeface_).items(chars.values, levels);
-    Shaper shaper(run, text, size_ * pixelScale);
+    Shaper shaper(run, text, size_ * pixelScale, cache.buffer());
     shaper.place(items, chars, cache);
 
     run.advance = float(shaper.pen()) / pixelScale;
