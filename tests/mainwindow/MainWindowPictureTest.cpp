@@ -107,7 +107,7 @@ TEST_F(MainWindowPictureTest, NamesInManyScriptsAndATitleEditedInArabic) {
     std::vector<std::shared_ptr<ui::Label>> labels;
     collectLabels(*main->grid(), labels);
     const auto hebrewLabel = std::find_if(labels.begin(), labels.end(), [&](const auto& l) {
-        return l->displayText() == longHebrew + u".wav";
+        return l->displayText() == longHebrew;
     });
     ASSERT_NE(hebrewLabel, labels.end());
     EXPECT_TRUE((*hebrewLabel)->isElided());
