@@ -195,7 +195,8 @@ TEST_F(ContentGridTest, KeyboardAloneMovesAnOutlinedCursorAndEnterOpensItsRow) {
     EXPECT_EQ(selected().front(), rows[0]);
     EXPECT_EQ(grid->rowOf(rows[0])->backgroundColor(),
               grid->style<ui::styles::SelectionBackgroundColor>());
-    EXPECT_FALSE(shortcut(0, ui::key::kSpace));
+    EXPECT_FALSE(host->keyDown(ui::key::kSpace));  // left to the window's Play
+    host->keyUp(ui::key::kSpace);
     EXPECT_EQ(selected().size(), size_t(page) + 2);
 
     std::vector<ItemPtr> asked;
