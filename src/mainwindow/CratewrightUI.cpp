@@ -144,6 +144,19 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
     connections_.emplace_back(grid_->selectionChanged.connect([this] { updateMenuEnabled(); }));
+    // A modal popup holds the host's input: the menu is off behind it, as the keys are.
+    connections_.emplace_back(onAttachedToHost.connect(
+        [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+            holderChanged_ = host->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
+            updateMenuEnabled();
+        }));
+    if (auto h = host())
+        holderChanged_ = h->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
+}
+
+bool CratewrightUI::idle() const {
+    const auto h = host();
+    return !generation_ && !(h && h->inputHolder());
 }
 
 void CratewrightUI::updateDropHint() {
@@ -156,14 +169,15 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     namespace mod = ui::modifier;
     auto bar = ui::OsMenu::create();
     commandItems_.clear();
-    // While a bank is being written from the model, every command is off and ignored.
+    // While a bank is being written from the model or a modal popup is up, every command is off
+    // and ignored.
     const auto item = [this](const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
                              std::function<void()> handler,
                              std::optional<ui::KeyCombination> shortcut = std::nullopt) {
         auto node = mainwindow::item(
             menu, std::move(text),
             [this, handler = std::move(handler)] {
-                if (!generation_) handler();
+                if (idle()) handler();
             },
             shortcut);
         commandItems_.push_back(node);
@@ -206,10 +220,10 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
 }
 
 void CratewrightUI::updateMenuEnabled() {
-    const bool idle = !generation_;
-    for (const auto& node : commandItems_) node->setEnabled(idle);
+    const bool on = idle();
+    for (const auto& node : commandItems_) node->setEnabled(on);
     const bool any = !grid_->selectedItems().empty();
-    for (const auto& node : selectionItems_) node->setEnabled(idle && any);
+    for (const auto& node : selectionItems_) node->setEnabled(on && any);
 }
 
 std::shared_ptr<ui::UIWindow> CratewrightUI::window() const {

@@ -65,6 +65,8 @@ private:
     void buildTree();
     void updateDropHint();
     void updateMenuEnabled();
+    // No bank is being written and no modal popup holds the input.
+    bool idle() const;
     std::shared_ptr<ui::UIWindow> window() const;
 
     void newProject();
@@ -99,6 +101,7 @@ private:
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
     std::shared_ptr<GenerationProgressPopup> generation_;
     base::ScopedConnection generationDone_;
+    base::ScopedConnection holderChanged_;
     std::vector<base::ScopedConnection> connections_;
 };
 
