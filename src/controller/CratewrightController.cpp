@@ -223,7 +223,40 @@ void CratewrightController::addPath(const fs::path& path, std::vector<SkippedFil
     model_->addItems(itemsFor(path, skipped));
 }
 
+namespace {
+
+std::u16string countedItems(std::u16string_view verb, size_t count) {
+    const std::string digits = std::to_string(count);
+    return std::u16string(verb) + u" " + std::u16string(digits.begin(), digits.end()) +
+           (count == 1 ? u" Item" : u" Items");
+}
+
+}  // namespace
+
+void CratewrightController::addPaths(const std::vector<fs::path>& paths) {
+    model::EditHistory::Step step(model_->history(), u"Add Items");
+    const size_t before = model_->items().size();
+    for (const fs::path& path : paths) {
+        addPath(path);
+        step.setName(countedItems(u"Add", model_->items().size() - before));
+    }
+}
+
+void CratewrightController::removeItems(const model::CratewrightModel::ItemList& items) {
+    model::EditHistory::Step step(model_->history(), countedItems(u"Delete", items.size()));
+    model_->removeItems(items);
+}
+
+void CratewrightController::undo() {
+    model_->history().undo();
+}
+
+void CratewrightController::redo() {
+    model_->history().redo();
+}
+
 void CratewrightController::newProject() {
+    model::EditHistory::Step step(model_->history(), u"New");
     model_->clearProjectPath();
     for (model::ModelString* text :
          {&model_->id(), &model_->name(), &model_->author(), &model_->description()})
@@ -235,6 +268,7 @@ void CratewrightController::newProject() {
 }
 
 void CratewrightController::openProject(const fs::path& path) {
+    model::EditHistory::Step step(model_->history(), u"Open");
     if (!readProjectFile(*model_, path, false)) return;
     model_->setProjectPath(path);
     model_->edited().setValue(0);
@@ -244,6 +278,7 @@ void CratewrightController::saveProject(const fs::path& path) {
     writeProjectFile(*model_, path, false);
     model_->setProjectPath(path);
     model_->edited().setValue(0);
+    model_->history().markSaved();
 }
 
 void CratewrightController::generateBank(const fs::path& path) const {
@@ -257,6 +292,7 @@ void CratewrightController::generateBank(const fs::path& path,
 
 void CratewrightController::loadState() {
     readProjectFile(*model_, stateFilePath(), true);
+    model_->history().clear();
 }
 
 void CratewrightController::saveState() {

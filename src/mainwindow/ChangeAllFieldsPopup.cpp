@@ -64,6 +64,7 @@ void ChangeAllFieldsPopup::updateOkEnabled() {
 }
 
 void ChangeAllFieldsPopup::accept() {
+    model::EditHistory::Step step(controller_->model().history(), u"Change Item");
     item_->setDestination(folder_.box->text(), fileName_.box->text());
     item_->author().setValue(author_.box->text());
     item_->description().setValue(description_.box->text());

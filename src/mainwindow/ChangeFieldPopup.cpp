@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controller/CratewrightController.h"
 #include "model/ContentItem.h"
 #include "ui/core/UI.h"
 #include "ui/text/Label.h"
@@ -13,16 +14,22 @@ namespace cw::mainwindow {
 
 namespace {
 
-std::u16string titlePrefix(ContentField field) {
+// The popup's title before the count, and the name of its undo step ("Undo Change Author").
+struct FieldTexts {
+    std::u16string_view titlePrefix;
+    std::u16string_view stepName;
+};
+
+FieldTexts textsOf(ContentField field) {
     switch (field) {
         case ContentField::Folder:
-            return u"Change folder of ";
+            return {u"Change folder of ", u"Change Folder"};
         case ContentField::Author:
-            return u"Change author of ";
+            return {u"Change author of ", u"Change Author"};
         case ContentField::Description:
-            return u"Change description of ";
+            return {u"Change description of ", u"Change Description"};
         case ContentField::FileName:
-            return u"Change filename of ";
+            return {u"Change filename of ", u"Change Filename"};
     }
     return {};
 }
@@ -66,11 +73,14 @@ void ChangeFieldPopup::setup(std::vector<ItemPtr> items, ContentField field,
     items_ = std::move(items);
     field_ = field;
     controller_ = std::move(controller);
-    fields_.label->setText(titlePrefix(field) + decimal(items_.size()) + u" files");
+    fields_.label->setText(std::u16string(textsOf(field).titlePrefix) + decimal(items_.size()) +
+                           u" files");
 }
 
 void ChangeFieldPopup::accept() {
     const std::u16string text = fields_.box->text();
+    model::EditHistory::Step step(controller_->model().history(),
+                                  std::u16string(textsOf(field_).stepName));
     for (size_t k = 0; k < items_.size(); ++k) {
         model::ContentItem& item = *items_[k];
         switch (field_) {

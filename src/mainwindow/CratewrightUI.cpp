@@ -136,7 +136,7 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(dropTarget_->onFilesDropped.connect(
         [this](const std::shared_ptr<ui::FileDragDropMetaModePayload>& drag) {
             if (generation_) return;  // the bank is being written from the model
-            for (const fs::path& path : drag->files) controller_->addPath(path);
+            controller_->addPaths(drag->files);
         }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
     updateDropHint();
@@ -144,9 +144,10 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
     connections_.emplace_back(grid_->selectionChanged.connect([this] { updateMenuEnabled(); }));
+    connections_.emplace_back(model_->history().changed.connect([this] { updateUndoItems(); }));
     // A modal popup holds the host's input: the menu is off behind it, as the keys are.
-    connections_.emplace_back(onAttachedToHost.connect(
-        [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+    connections_.emplace_back(
+        onAttachedToHost.connect([this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
             holderChanged_ = host->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
             updateMenuEnabled();
         }));
@@ -200,6 +201,14 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
+    undoItem_ = item(
+        edit, u"Undo", [this] { controller_->undo(); }, KeyCombination{mod::kControl, 'Z'});
+    redoItem_ = item(
+        edit, u"Redo", [this] { controller_->redo(); },
+        KeyCombination{mod::kControl | mod::kShift, 'Z'});
+    redoItem_->addShortcut(KeyCombination{mod::kControl, 'Y'});
+    commandItems_.resize(commandItems_.size() - 2);  // on only with a step: updateUndoItems
+    separator(edit);
     item(edit, u"Add file...", [this] { addFiles(); });
     item(edit, u"Add folder...", [this] { addFolder(); });
     separator(edit);
@@ -224,6 +233,18 @@ void CratewrightUI::updateMenuEnabled() {
     for (const auto& node : commandItems_) node->setEnabled(on);
     const bool any = !grid_->selectedItems().empty();
     for (const auto& node : selectionItems_) node->setEnabled(on && any);
+    updateUndoItems();
+}
+
+// "Undo Delete 12 Items", "Redo Change Author": each names its step and is on only with one.
+void CratewrightUI::updateUndoItems() {
+    if (!undoItem_ || !model_) return;
+    const model::EditHistory& history = model_->history();
+    const bool on = idle();
+    undoItem_->setText(history.canUndo() ? u"Undo " + history.undoName() : u"Undo");
+    undoItem_->setEnabled(on && history.canUndo());
+    redoItem_->setText(history.canRedo() ? u"Redo " + history.redoName() : u"Redo");
+    redoItem_->setEnabled(on && history.canRedo());
 }
 
 std::shared_ptr<ui::UIWindow> CratewrightUI::window() const {
@@ -268,7 +289,7 @@ void CratewrightUI::saveProjectAs() {
         const fs::path path = w->showSaveDialog({u"Save Bank Project",
                                                  {kProjectFilter},
                                                  controller_->exeFolder(),
-                                                 model_->name().value(),
+                                                 ui::proposedFileName({model_->name().value()}),
                                                  kSaveClientId});
         if (!path.empty()) controller_->saveProject(path);
     });
@@ -281,10 +302,15 @@ void CratewrightUI::generateBank() {
         const fs::path path = w->showSaveDialog({u"Create Bank",
                                                  {kBankFilter},
                                                  controller_->exeFolder(),
-                                                 model_->id().value() + u".bank",
+                                                 bankFileProposal(),
                                                  kBankClientId});
         if (!path.empty()) startGeneration(path);
     });
+}
+
+// The bank's id with ".bank"; with an empty id, the bank's name, else "Untitled".
+std::u16string CratewrightUI::bankFileProposal() const {
+    return ui::proposedFileName({model_->id().value(), model_->name().value()}) + u".bank";
 }
 
 void CratewrightUI::startGeneration(const fs::path& path) {
@@ -330,7 +356,7 @@ void CratewrightUI::addFiles() {
                                                catalogue::knownFolders().userPresetFolder,
                                                {},
                                                kAddFileClientId});
-    for (const fs::path& path : paths) controller_->addPath(path);
+    if (!paths.empty()) controller_->addPaths(paths);
 }
 
 void CratewrightUI::addFolder() {
@@ -338,7 +364,7 @@ void CratewrightUI::addFolder() {
     if (!w) return;
     const fs::path path = w->showFolderDialog(
         {u"Add folder to bank", {}, catalogue::knownFolders().userPresetFolder, {}, {}});
-    if (!path.empty()) controller_->addPath(path);
+    if (!path.empty()) controller_->addPaths({path});
 }
 
 void CratewrightUI::openChangePopup(ContentField field) {
@@ -358,7 +384,7 @@ void CratewrightUI::openAllFieldsPopup(const ItemPtr& item) {
 }
 
 void CratewrightUI::deleteSelected() {
-    model_->removeItems(grid_->selectedItems());
+    controller_->removeItems(grid_->selectedItems());
     grid_->clearSelection();
 }
 

@@ -65,6 +65,7 @@ private:
     void buildTree();
     void updateDropHint();
     void updateMenuEnabled();
+    void updateUndoItems();
     // No bank is being written and no modal popup holds the input.
     bool idle() const;
     std::shared_ptr<ui::UIWindow> window() const;
@@ -74,6 +75,7 @@ private:
     void saveProject();
     void saveProjectAs();
     void generateBank();
+    std::u16string bankFileProposal() const;
     // Writes the bank on a worker thread behind a modal progress popup.
     void startGeneration(const std::filesystem::path& path);
     void exit();
@@ -99,6 +101,8 @@ private:
     std::shared_ptr<ui::FileDropTarget> dropTarget_;
     std::vector<std::shared_ptr<ui::OsMenu>> commandItems_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
+    std::shared_ptr<ui::OsMenu> undoItem_;
+    std::shared_ptr<ui::OsMenu> redoItem_;
     std::shared_ptr<GenerationProgressPopup> generation_;
     base::ScopedConnection generationDone_;
     base::ScopedConnection holderChanged_;

@@ -35,16 +35,6 @@ protected:
         settle();
         ASSERT_EQ(model->items().size(), 3u);
     }
-    // The popup shown over the window, if any.
-    template <typename Popup>
-    std::shared_ptr<Popup> shownPopup() {
-        for (const auto& child : host->root()->children()) {
-            auto popupHost = std::dynamic_pointer_cast<ui::PopupHost>(child);
-            if (popupHost && !popupHost->closing())
-                if (auto p = std::dynamic_pointer_cast<Popup>(popupHost->content())) return p;
-        }
-        return nullptr;
-    }
     void type(std::u16string_view text) {
         for (char16_t u : text) host->character(u);
         settle();
@@ -205,11 +195,11 @@ TEST_F(ChangePopupTest, TheAllFieldsPopupHoldsEveryKeyAndClick) {
         int32_t modifiers;
         int32_t key;
     };
-    for (const Press press : {Press{mod::kControl, 'A'}, Press{0, ui::key::kDelete},
-                              Press{mod::kControl, 'N'}, Press{mod::kControl, 'S'},
-                              Press{mod::kControl, 'O'}, Press{0, ui::key::kDown},
-                              Press{0, ui::key::kUp}, Press{mod::kShift, ui::key::kDown},
-                              Press{0, ui::key::kEnd}, Press{0, ui::key::kPageDown}}) {
+    for (const Press press :
+         {Press{mod::kControl, 'A'}, Press{0, ui::key::kDelete}, Press{mod::kControl, 'N'},
+          Press{mod::kControl, 'S'}, Press{mod::kControl, 'O'}, Press{0, ui::key::kDown},
+          Press{0, ui::key::kUp}, Press{mod::kShift, ui::key::kDown}, Press{0, ui::key::kEnd},
+          Press{0, ui::key::kPageDown}}) {
         EXPECT_TRUE(shortcut(press.modifiers, press.key)) << "key " << press.key << " was held";
     }
     EXPECT_EQ(destinations(model->items()), before);

@@ -10,17 +10,23 @@ namespace {
 
 GtkFileChooserAction actionFor(FileDialogKind kind) {
     switch (kind) {
-        case FileDialogKind::Save: return GTK_FILE_CHOOSER_ACTION_SAVE;
-        case FileDialogKind::Folder: return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
-        default: return GTK_FILE_CHOOSER_ACTION_OPEN;
+        case FileDialogKind::Save:
+            return GTK_FILE_CHOOSER_ACTION_SAVE;
+        case FileDialogKind::Folder:
+            return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+        default:
+            return GTK_FILE_CHOOSER_ACTION_OPEN;
     }
 }
 
 const char* acceptLabel(FileDialogKind kind) {
     switch (kind) {
-        case FileDialogKind::Save: return "_Save";
-        case FileDialogKind::Folder: return "_Select";
-        default: return "_Open";
+        case FileDialogKind::Save:
+            return "_Save";
+        case FileDialogKind::Folder:
+            return "_Select";
+        default:
+            return "_Open";
     }
 }
 
@@ -28,7 +34,8 @@ void addFilters(GtkFileChooser* chooser, const std::vector<ui::FileTypeFilter>& 
     for (const auto& filter : filters) {
         GtkFileFilter* gtkFilter = gtk_file_filter_new();
         gtk_file_filter_set_name(gtkFilter, filterDisplayName(filter).c_str());
-        for (const auto& glob : filterGlobs(filter)) gtk_file_filter_add_pattern(gtkFilter, glob.c_str());
+        for (const auto& glob : filterGlobs(filter))
+            gtk_file_filter_add_pattern(gtkFilter, glob.c_str());
         if (filter.extensions.empty()) gtk_file_filter_add_pattern(gtkFilter, "*");
         gtk_file_chooser_add_filter(chooser, gtkFilter);
     }
@@ -52,17 +59,18 @@ std::filesystem::path pathOf(GFile* file) {
     return result;
 }
 
-// A saved name typed without an extension gets the first filter's, as users of the dialog
-// expect; a file of that name that exists must be confirmed again.
-bool completeExtension(GtkWindow* parent, std::filesystem::path& path, const std::string& extension) {
-    if (extension.empty() || path.has_extension()) return true;
-    path += "." + extension;
+// A saved name typed without the filter's extension gets it, as users of the dialog expect; a
+// file of the completed name that exists must be confirmed again.
+bool completeExtension(GtkWindow* parent, std::filesystem::path& path,
+                       const std::vector<ui::FileTypeFilter>& filters) {
+    const std::filesystem::path completed = ui::withDefaultExtension(path, filters);
+    if (completed == path) return true;
+    path = completed;
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return true;
     GtkWidget* question = gtk_message_dialog_new(
         parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
-        "A file named \"%s\" already exists. Do you want to replace it?",
-        path.filename().c_str());
+        "A file named \"%s\" already exists. Do you want to replace it?", path.filename().c_str());
     const int answer = gtk_dialog_run(GTK_DIALOG(question));
     gtk_widget_destroy(question);
     return answer == GTK_RESPONSE_YES;
@@ -83,8 +91,8 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
     if (kind != FileDialogKind::Folder) addFilters(chooser, options.filters);
 
     RememberedFolders remembered;
-    std::filesystem::path folder = options.clientId.empty() ? std::filesystem::path()
-                                                            : remembered.folder(options.clientId);
+    std::filesystem::path folder =
+        options.clientId.empty() ? std::filesystem::path() : remembered.folder(options.clientId);
     if (folder.empty()) folder = absoluteFolder(options.startFolder);
     if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
     if (!options.defaultName.empty()) {
@@ -104,7 +112,7 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
         }
         g_slist_free_full(files, g_object_unref);
         if (kind == FileDialogKind::Save && paths.size() == 1 &&
-            !completeExtension(GTK_WINDOW(dialog), paths.front(), defaultExtension(options.filters))) {
+            !completeExtension(GTK_WINDOW(dialog), paths.front(), options.filters)) {
             paths.clear();
             continue;  // not replaced: the user picks another name
         }
@@ -113,8 +121,9 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
     gtk_widget_destroy(dialog);
 
     if (!paths.empty() && !options.clientId.empty())
-        remembered.remember(options.clientId,
-                            kind == FileDialogKind::Folder ? paths.front() : paths.front().parent_path());
+        remembered.remember(options.clientId, kind == FileDialogKind::Folder
+                                                  ? paths.front()
+                                                  : paths.front().parent_path());
     return paths;
 }
 

@@ -119,7 +119,9 @@ std::filesystem::path HeadlessWindow::showOpenDialog(const ui::FileDialogOptions
 
 std::filesystem::path HeadlessWindow::showSaveDialog(const ui::FileDialogOptions& options) {
     auto paths = answer(DialogKind::Save, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
+    // As the native dialog does, the name gets the filter's extension when it has none of them.
+    return paths.empty() ? std::filesystem::path()
+                         : ui::withDefaultExtension(paths.front(), options.filters);
 }
 
 std::vector<std::filesystem::path> HeadlessWindow::showOpenFilesDialog(

@@ -72,7 +72,7 @@ if [ -n "${CW_GUI_SHOTS:-}" ]; then
     click_at 300 291
     xdotool mousemove --window "$window" 56 12 click 1
     sleep 0.5
-    xdotool key Down Down Down Down Return
+    xdotool key Down Down Down Down Down Return  # Undo, then past the disabled Redo
     sleep 0.5
     xdotool type --delay 40 "Ana"
     shot fields-one-field-popup.png
