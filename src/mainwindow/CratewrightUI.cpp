@@ -343,6 +343,25 @@ void CratewrightUI::startGeneration(const fs::path& path) {
     });
 }
 
+void CratewrightUI::handleCloseRequests(const std::shared_ptr<ui::UIWindow>& window) {
+    window->setDestroyOnClose(false);
+    closeRequested_ = window->onCloseRequested.connect([this](ui::UIWindow&) { closeRequested(); });
+}
+
+// Quitting while a bank is being written stops the writing, which leaves no partial bank.
+void CratewrightUI::closeRequested() {
+    auto w = window();
+    if (!w) return;
+    if (generation_) {
+        constexpr int kStopAndQuit = 1;
+        if (w->askQuestion(u"A bank is being generated", u"Stop it and quit?",
+                           {u"Keep Generating", u"Stop and Quit"}) != kStopAndQuit)
+            return;
+        if (generation_) generation_->cancel();
+    }
+    w->destroy();
+}
+
 void CratewrightUI::exit() {
     if (auto w = window()) w->destroy();
 }

@@ -42,6 +42,9 @@ public:
     void setup(std::shared_ptr<model::CratewrightModel> model,
                std::shared_ptr<controller::CratewrightController> controller);
 
+    // Takes the window's close requests: closing while a bank is being written asks first.
+    void handleCloseRequests(const std::shared_ptr<ui::UIWindow>& window);
+
     // The menu bar with "File" and "Edit", for the window's setMenu.
     std::shared_ptr<ui::OsMenu> buildNativeMenu();
 
@@ -79,6 +82,7 @@ private:
     // Writes the bank on a worker thread behind a modal progress popup.
     void startGeneration(const std::filesystem::path& path);
     void exit();
+    void closeRequested();
     void addFiles();
     void addFolder();
     void openChangePopup(ContentField field);
@@ -106,6 +110,7 @@ private:
     std::shared_ptr<GenerationProgressPopup> generation_;
     base::ScopedConnection generationDone_;
     base::ScopedConnection holderChanged_;
+    base::ScopedConnection closeRequested_;
     std::vector<base::ScopedConnection> connections_;
 };
 

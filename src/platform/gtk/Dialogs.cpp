@@ -127,6 +127,25 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, FileDialogKi
     return paths;
 }
 
+int runQuestionDialog(GtkWindow* parent, const std::u16string& text, const std::u16string& detail,
+                      const std::vector<std::u16string>& buttons) {
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                               GTK_BUTTONS_NONE, "%s", base::toUtf8(text).c_str());
+    if (!dialog) {
+        log::logWarning("Unable to show question: ", text);
+        return -1;
+    }
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
+                                             base::toUtf8(detail).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), "Cratewright");
+    for (size_t i = 0; i < buttons.size(); ++i)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), base::toUtf8(buttons[i]).c_str(), int(i));
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return answer >= 0 && size_t(answer) < buttons.size() ? answer : -1;
+}
+
 void runMessageDialog(GtkWindow* parent, const std::u16string& caption, const std::u16string& text,
                       ui::MessageIcon icon) {
     const GtkMessageType type = icon == ui::MessageIcon::Information ? GTK_MESSAGE_INFO

@@ -33,6 +33,8 @@ public:
     std::vector<std::filesystem::path> showOpenFilesDialog(
         const ui::FileDialogOptions& options) override;
     std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
+    int askQuestion(const std::u16string& text, const std::u16string& detail,
+                    const std::vector<std::u16string>& buttons) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
     std::u16string clipboardText() override;

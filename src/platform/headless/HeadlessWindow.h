@@ -25,6 +25,11 @@ public:
         DialogKind kind;
         ui::FileDialogOptions options;
     };
+    struct Question {
+        std::u16string text;
+        std::u16string detail;
+        std::vector<std::u16string> buttons;
+    };
     struct Message {
         std::u16string caption;
         std::u16string text;
@@ -72,6 +77,9 @@ public:
     size_t pendingDialogAnswers() const { return answers_.size(); }
     const std::vector<DialogRequest>& dialogRequests() const { return dialogRequests_; }
     const std::vector<Message>& messages() const { return messages_; }
+    // The index of the button the next question is answered with; an empty queue dismisses it.
+    void queueQuestionAnswer(int button) { questionAnswers_.push_back(button); }
+    const std::vector<Question>& questions() const { return questions_; }
 
     bool setTitle(const std::u16string& text) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
@@ -82,6 +90,8 @@ public:
     std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
+    int askQuestion(const std::u16string& text, const std::u16string& detail,
+                    const std::vector<std::u16string>& buttons) override;
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
     void destroy() override;
@@ -91,7 +101,8 @@ public:
 
 private:
     void resize(graphics::Size pixelSize);
-    std::vector<std::filesystem::path> answer(DialogKind kind, const ui::FileDialogOptions& options);
+    std::vector<std::filesystem::path> answer(DialogKind kind,
+                                              const ui::FileDialogOptions& options);
 
     std::shared_ptr<ui::UI> host_;
     graphics::Surface surface_{0, 0};
@@ -101,6 +112,8 @@ private:
     std::deque<std::vector<std::filesystem::path>> answers_;
     std::vector<DialogRequest> dialogRequests_;
     std::vector<Message> messages_;
+    std::deque<int> questionAnswers_;
+    std::vector<Question> questions_;
     std::u16string clipboard_;
     ui::WindowInput input_;
     bool open_ = true;

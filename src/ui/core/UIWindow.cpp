@@ -10,47 +10,105 @@ UIWindow::UIWindow() {
 
 UIWindow::~UIWindow() = default;
 
-bool UIWindow::setTitle(const std::u16string&) { return false; }
-bool UIWindow::setIcon(const std::string&) { return false; }
-bool UIWindow::setMenu(std::shared_ptr<OsMenu>) { return false; }
-std::filesystem::path UIWindow::showOpenDialog(const FileDialogOptions&) { return {}; }
-std::filesystem::path UIWindow::showSaveDialog(const FileDialogOptions&) { return {}; }
+bool UIWindow::setTitle(const std::u16string&) {
+    return false;
+}
+bool UIWindow::setIcon(const std::string&) {
+    return false;
+}
+bool UIWindow::setMenu(std::shared_ptr<OsMenu>) {
+    return false;
+}
+std::filesystem::path UIWindow::showOpenDialog(const FileDialogOptions&) {
+    return {};
+}
+std::filesystem::path UIWindow::showSaveDialog(const FileDialogOptions&) {
+    return {};
+}
 std::vector<std::filesystem::path> UIWindow::showOpenFilesDialog(const FileDialogOptions&) {
     return {};
 }
-std::filesystem::path UIWindow::showFolderDialog(const FileDialogOptions&) { return {}; }
+std::filesystem::path UIWindow::showFolderDialog(const FileDialogOptions&) {
+    return {};
+}
 void UIWindow::showMessage(const std::u16string&, const std::u16string&, MessageIcon) {}
-std::u16string UIWindow::clipboardText() { return {}; }
-bool UIWindow::setClipboardText(const std::u16string&) { return false; }
-bool UIWindow::bringToFront() { return false; }
-bool UIWindow::centreOnScreen() { return false; }
-bool UIWindow::close() { return false; }
-bool UIWindow::minimize() { return false; }
-bool UIWindow::restore() { return false; }
-bool UIWindow::maximize() { return false; }
-bool UIWindow::isMinimized() { return false; }
-bool UIWindow::keepOnScreen(std::optional<graphics::Point>) { return false; }
-bool UIWindow::setMousePosition(graphics::Point) { return false; }
-bool UIWindow::showCursor() { return false; }
-bool UIWindow::hideCursor() { return false; }
+int UIWindow::askQuestion(const std::u16string&, const std::u16string&,
+                          const std::vector<std::u16string>&) {
+    return -1;
+}
+std::u16string UIWindow::clipboardText() {
+    return {};
+}
+bool UIWindow::setClipboardText(const std::u16string&) {
+    return false;
+}
+bool UIWindow::bringToFront() {
+    return false;
+}
+bool UIWindow::centreOnScreen() {
+    return false;
+}
+bool UIWindow::close() {
+    return false;
+}
+bool UIWindow::minimize() {
+    return false;
+}
+bool UIWindow::restore() {
+    return false;
+}
+bool UIWindow::maximize() {
+    return false;
+}
+bool UIWindow::isMinimized() {
+    return false;
+}
+bool UIWindow::keepOnScreen(std::optional<graphics::Point>) {
+    return false;
+}
+bool UIWindow::setMousePosition(graphics::Point) {
+    return false;
+}
+bool UIWindow::showCursor() {
+    return false;
+}
+bool UIWindow::hideCursor() {
+    return false;
+}
 void UIWindow::open(const WindowOptions&, std::shared_ptr<UI>) {}
 void UIWindow::destroy() {}
-bool UIWindow::isOpen() { return false; }
+bool UIWindow::isOpen() {
+    return false;
+}
 void UIWindow::runModal() {}
 void UIWindow::show() {}
 void UIWindow::hide() {}
-graphics::Point UIWindow::clientToScreen(graphics::Point) { return {0, 0}; }
-graphics::Point UIWindow::screenPosition() { return {0, 0}; }
+graphics::Point UIWindow::clientToScreen(graphics::Point) {
+    return {0, 0};
+}
+graphics::Point UIWindow::screenPosition() {
+    return {0, 0};
+}
 void UIWindow::setScreenPosition(graphics::Point) {}
 graphics::Size UIWindow::screenSize() {
     constexpr float largest = std::numeric_limits<float>::max();
     return {largest, largest};
 }
-graphics::Size UIWindow::restoredClientSize() { return {-1, -1}; }
-void* UIWindow::nativeHandle() { return nullptr; }
-std::shared_ptr<UI> UIWindow::host() { return nullptr; }
-float UIWindow::dpiScale() { return 1.0f; }
+graphics::Size UIWindow::restoredClientSize() {
+    return {-1, -1};
+}
+void* UIWindow::nativeHandle() {
+    return nullptr;
+}
+std::shared_ptr<UI> UIWindow::host() {
+    return nullptr;
+}
+float UIWindow::dpiScale() {
+    return 1.0f;
+}
 void UIWindow::setNativePointerLock(bool) {}
-bool UIWindow::hasNativePointerLock() { return false; }
+bool UIWindow::hasNativePointerLock() {
+    return false;
+}
 
 }  // namespace cw::ui

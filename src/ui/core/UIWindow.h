@@ -52,11 +52,16 @@ public:
     // boxes, the clipboard. Dialogs return an empty result when cancelled or when they fail.
     virtual std::filesystem::path showOpenDialog(const FileDialogOptions& options);
     virtual std::filesystem::path showSaveDialog(const FileDialogOptions& options);
-    virtual std::vector<std::filesystem::path> showOpenFilesDialog(const FileDialogOptions& options);
+    virtual std::vector<std::filesystem::path> showOpenFilesDialog(
+        const FileDialogOptions& options);
     virtual std::filesystem::path showFolderDialog(const FileDialogOptions& options);
     // A modal message box with an OK button.
     virtual void showMessage(const std::u16string& caption, const std::u16string& text,
                              MessageIcon icon = MessageIcon::Error);
+    // A modal question: `text` in bold, `detail` under it, and the buttons in order, the first
+    // the default. The index of the button chosen; -1 when the question was dismissed.
+    virtual int askQuestion(const std::u16string& text, const std::u16string& detail,
+                            const std::vector<std::u16string>& buttons);
     // Plain text on the clipboard; empty when there is none. Setting reports success.
     virtual std::u16string clipboardText();
     virtual bool setClipboardText(const std::u16string& text);

@@ -135,3 +135,12 @@ type_path_into_dialog() {
     done
     fail "the dialog did not take the path $path"
 }
+
+# content_origin: sets top, where the content starts below the menu bar (the height the window
+# has beyond the content's initial 630 units), for click_at X Y [BUTTON] in content units.
+content_origin() {
+    local height
+    height=$(xwininfo -id "$window" | awk '/Height/{print $2}')
+    top=$((height - 630))
+}
+click_at() { xdotool mousemove --window "$window" "$1" $((top + $2)) click "${3:-1}"; }
