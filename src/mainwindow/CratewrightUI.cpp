@@ -143,7 +143,20 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     grid_->setup(model_, controller_);
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
-    connections_.emplace_back(grid_->selectionChanged.connect([this] { updateMenuEnabled(); }));
+    connections_.emplace_back(grid_->selectionChanged.connect([this] {
+        updateMenuEnabled();
+        if (autoPlay_) {
+            if (const ItemPtr target = auditionTarget()) audition(target);
+        }
+    }));
+    player_ = std::make_unique<playback::AudioPlayer>();
+    connections_.emplace_back(player_->playingChanged().connect([this] {
+        if (player_->playing().empty()) auditioned_.clear();  // it ended
+    }));
+    connections_.emplace_back(player_->failed().connect([this](const std::u16string& reason) {
+        log::logWarning(reason);
+        auditionFailed.emit(reason);
+    }));
     connections_.emplace_back(model_->history().changed.connect([this] { updateUndoItems(); }));
     // A modal popup holds the host's input: the menu is off behind it, as the keys are.
     connections_.emplace_back(
@@ -224,8 +237,53 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
     item(
         edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
+
+    // Hearing samples works while a bank is being written too.
+    auto view = bar->addChild(ui::OsMenu::create(u"View"));
+    mainwindow::item(
+        view, u"Play", [this] { toggleAudition(); }, KeyCombination{0, ui::key::kSpace});
+    mainwindow::item(
+        view, u"Stop", [this] { stopAudition(); }, KeyCombination{0, ui::key::kEscape});
+    separator(view);
+    autoPlayItem_ = mainwindow::item(view, u"Auto-play", [this] { setAutoPlay(!autoPlay_); });
+    autoPlayItem_->setChecked(autoPlay_);
     updateMenuEnabled();
     return bar;
+}
+
+CratewrightUI::ItemPtr CratewrightUI::auditionTarget() const {
+    ItemPtr target = grid_->cursor();
+    if (!target) {
+        const auto selected = grid_->selectedItems();
+        if (!selected.empty()) target = selected.front();
+    }
+    if (!target || !controller_->categoryFor(target->category()).isAudio) return nullptr;
+    return target;
+}
+
+void CratewrightUI::toggleAudition() {
+    const ItemPtr target = auditionTarget();
+    if (!target) return;
+    if (!auditioned_.empty() && auditioned_ == target->srcPath()) {
+        stopAudition();
+    } else {
+        audition(target);
+    }
+}
+
+void CratewrightUI::audition(const ItemPtr& item) {
+    auditioned_ = item->srcPath();
+    player_->play(auditioned_);
+}
+
+void CratewrightUI::stopAudition() {
+    auditioned_.clear();
+    player_->stop();
+}
+
+void CratewrightUI::setAutoPlay(bool on) {
+    autoPlay_ = on;
+    if (autoPlayItem_) autoPlayItem_->setChecked(on);
 }
 
 void CratewrightUI::updateMenuEnabled() {

@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, RootTakesTheInitialAndMinimumSizes) {
     EXPECT_EQ(window->surface().width(), 1300);
 }
 
-TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
+TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
     const auto& bar = window->menu();
     ASSERT_TRUE(bar);
     auto texts = [](const ui::OsMenu& menu) {
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
             list.push_back(child->isSeparator() ? u"-" : child->text());
         return list;
     };
-    ASSERT_EQ(bar->children().size(), 2u);
+    ASSERT_EQ(bar->children().size(), 3u);
     EXPECT_EQ(texts(*bar->children()[0]),
               (std::vector<std::u16string>{u"New", u"Open...", u"Save", u"Save As...", u"-",
                                            u"Generate Bank File...", u"-", u"Exit"}));
@@ -66,6 +66,8 @@ TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
                                            u"-", u"Change folder...", u"Change author...",
                                            u"Change filename...", u"Change description...", u"-",
                                            u"Delete", u"Select all"}));
+    EXPECT_EQ(texts(*bar->children()[2]),
+              (std::vector<std::u16string>{u"Play", u"Stop", u"-", u"Auto-play"}));
     const std::pair<std::u16string_view, std::u16string_view> shortcuts[] = {
         {u"New", u"Ctrl+N"},
         {u"Open...", u"Ctrl+O"},
@@ -79,6 +81,8 @@ TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
     EXPECT_EQ(shortcutText(u"Edit", u"Add folder..."), u"");
     EXPECT_EQ(shortcutText(u"Edit", u"Undo"), u"Ctrl+Z");
     EXPECT_EQ(shortcutText(u"Edit", u"Redo"), u"Ctrl+Shift+Z");
+    EXPECT_EQ(shortcutText(u"View", u"Play"), u"Space");
+    EXPECT_EQ(shortcutText(u"View", u"Stop"), u"Escape");
 }
 
 TEST_F(MainWindowTest, SelectionItemsAreEnabledOnlyWithASelection) {
