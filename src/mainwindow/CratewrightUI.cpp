@@ -1,8 +1,10 @@
 #include "mainwindow/CratewrightUI.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "catalogue/KnownFolders.h"
+#include "controller/ProjectFiles.h"
 #include "controller/QuantityFormat.h"
 #include "log/Log.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
@@ -143,6 +145,8 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     grid_->setup(model_, controller_);
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
+    connections_.emplace_back(
+        grid_->rowOpened.connect([this](const ItemPtr& item) { openAllFieldsPopup(item); }));
     connections_.emplace_back(grid_->selectionChanged.connect([this] {
         updateMenuEnabled();
         if (autoPlay_) {
@@ -210,8 +214,10 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     separator(file);
     item(file, u"Generate Bank File...", [this] { generateBank(); });
     separator(file);
+    // Ctrl+Q is what desktop programs here quit with; Alt+F4 works as well.
     item(
-        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
+        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kControl, 'Q'})
+        ->addShortcut(KeyCombination{mod::kAlt, ui::key::kF1 + 3});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
     undoItem_ = item(
@@ -330,6 +336,15 @@ void CratewrightUI::openProject() {
         const fs::path path = w->showOpenDialog(
             {u"Open Bank Project", {kProjectFilter}, controller_->exeFolder(), {}, kOpenClientId});
         if (!path.empty()) controller_->openProject(path);
+    });
+}
+
+void CratewrightUI::openProjectFile(const fs::path& path) {
+    reportingFailures(u"Error when opening bank project", [&] {
+        // Read aside first, so that a failure part-way leaves nothing of the file in the bank.
+        if (!controller::readProjectFile(*model::CratewrightModel::create(), path, false))
+            throw std::runtime_error("Error reading file: " + path.string());
+        controller_->openProject(path);
     });
 }
 

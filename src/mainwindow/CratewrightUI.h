@@ -49,6 +49,10 @@ public:
     // The menu bar with "File", "Edit" and "View", for the window's setMenu.
     std::shared_ptr<ui::OsMenu> buildNativeMenu();
 
+    // Opens a project named from outside the window (the command line). A file that cannot be
+    // read, or is no project, is reported like a failed File > Open and leaves the bank as it is.
+    void openProjectFile(const std::filesystem::path& path);
+
     const std::shared_ptr<ContentItemGridView>& grid() const { return grid_; }
     const std::shared_ptr<MetaDataPanel>& metaDataPanel() const { return metaDataPanel_; }
     const std::shared_ptr<ui::UIComponent>& dropHint() const { return dropHint_; }
@@ -68,7 +72,8 @@ public:
     base::Signal<const std::u16string&> auditionFailed;
 
     // Emitted when a change popup opens: the items of the one-field popup (the selection in
-    // display order) with the field, and the item of the all-fields popup (a double click).
+    // display order) with the field, and the item of the all-fields popup (a double click or
+    // Enter).
     base::Signal<const std::vector<ItemPtr>&, ContentField> changePopupRequested;
     base::Signal<const ItemPtr&> allFieldsPopupRequested;
 

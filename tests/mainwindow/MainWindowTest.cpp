@@ -69,12 +69,8 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
     EXPECT_EQ(texts(*bar->children()[2]),
               (std::vector<std::u16string>{u"Play", u"Stop", u"-", u"Auto-play"}));
     const std::pair<std::u16string_view, std::u16string_view> shortcuts[] = {
-        {u"New", u"Ctrl+N"},
-        {u"Open...", u"Ctrl+O"},
-        {u"Save", u"Ctrl+S"},
-        {u"Save As...", u"Ctrl+Shift+S"},
-        {u"Generate Bank File...", u""},
-        {u"Exit", u"Alt+F4"}};
+        {u"New", u"Ctrl+N"}, {u"Open...", u"Ctrl+O"}, {u"Save", u"Ctrl+S"},
+        {u"Save As...", u"Ctrl+Shift+S"}, {u"Generate Bank File...", u""}, {u"Exit", u"Ctrl+Q"}};
     for (const auto& [item, text] : shortcuts) EXPECT_EQ(shortcutText(u"File", item), text);
     EXPECT_EQ(shortcutText(u"Edit", u"Delete"), u"Delete");
     EXPECT_EQ(shortcutText(u"Edit", u"Select all"), u"Ctrl+A");
@@ -318,6 +314,15 @@ TEST_F(MainWindowTest, NewEmptiesTheBankAndExitDestroysTheWindow) {
     int destroyed = 0;
     window->onDestroyed.connect([&](ui::UIWindow&) { ++destroyed; });
     EXPECT_TRUE(shortcut(mod::kAlt, ui::key::kF1 + 3));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(window->isOpen());
+}
+
+TEST_F(MainWindowTest, CtrlQQuitsLikeExit) {
+    addTwoSamples();
+    int destroyed = 0;
+    window->onDestroyed.connect([&](ui::UIWindow&) { ++destroyed; });
+    EXPECT_TRUE(shortcut(mod::kControl, 'Q'));
     EXPECT_EQ(destroyed, 1);
     EXPECT_FALSE(window->isOpen());
 }
