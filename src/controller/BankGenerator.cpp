@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -26,6 +25,8 @@
 #include "base/ReplacementFile.h"
 #include "base/TextConversion.h"
 #include "controller/BankGenerationCancelled.h"
+#include "controller/BankPathCollisions.h"
+#include "controller/SourceAccess.h"
 
 namespace cw::controller {
 namespace fs = std::filesystem;
@@ -34,11 +35,6 @@ namespace {
 
 [[noreturn]] void throwReadError(const fs::path& path) {
     throw base::FileError::readError(path, std::strerror(errno));
-}
-
-// The entry name of an item: its category and destination joined, "/" separated, UTF-8.
-std::string entryName(const model::ContentItem& item) {
-    return base::toUtf8(base::genericForm(item.category() + u"/" + item.dstPath().value()));
 }
 
 std::string parentFolder(std::string_view name) {
@@ -111,8 +107,8 @@ base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& 
     } catch (const audio::SampleReadError& error) {
         // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
         throw base::FileError(
-            base::FileOperation::Decode, item.srcPath(), error.what(),
-            "Error reading file: " + item.srcPath().string() + " (" + error.what() + ")");
+            base::FileOperation::Decode, item.srcPath(), error.cause(),
+            "Error reading file: " + item.srcPath().string() + " (" + error.cause() + ")");
     } catch (const audio::SampleEncodingError& error) {
         throw base::FileError(
             base::FileOperation::Encode, item.srcPath(), error.cause(),
@@ -136,6 +132,23 @@ std::string printable(std::string name) {
     return name;
 }
 
+// Every source file that cannot be opened, named in one message: one as a read error with its
+// reason, several one to a line.
+void checkSourcesReadable(const model::CratewrightModel::ItemList& items) {
+    std::vector<std::pair<fs::path, int>> unreadable;
+    for (const auto& item : items) {
+        if (const int error = openErrorOf(item->srcPath()))
+            unreadable.emplace_back(item->srcPath(), error);
+    }
+    if (unreadable.empty()) return;
+    if (unreadable.size() == 1)
+        throw base::FileError::readError(unreadable[0].first, std::strerror(unreadable[0].second));
+    std::string message = std::to_string(unreadable.size()) + " source files cannot be read:";
+    for (const auto& [path, error] : unreadable)
+        message += "\n" + path.string() + " (" + std::strerror(error) + ")";
+    throw std::runtime_error(message);
+}
+
 // Adds the entries of `folder` and the folders above it that are not in the bank yet,
 // outermost first.
 void addFolders(bank::BankWriter& writer, std::set<std::string>& added, const std::string& folder) {
@@ -152,7 +165,6 @@ BankGenerator::BankGenerator(const model::CratewrightModel& model,
     : model_(model), contentTypes_(contentTypes) {}
 
 void BankGenerator::checkItems() const {
-    std::map<std::string, const model::ContentItem*> byEntry;
     for (const auto& item : model_.items()) {
         const std::string category = base::toUtf8(item->category());
         const std::string destination = base::toUtf8(item->dstPath().value());
@@ -167,14 +179,12 @@ void BankGenerator::checkItems() const {
             throw std::runtime_error(std::string(error.what()) + " (" + item->srcPath().string() +
                                      ")");
         }
-        // The plug-ins would see only one of two entries with the same name.
-        const auto [existing, added] = byEntry.emplace(entryName(*item), item.get());
-        if (!added) {
-            throw std::runtime_error("Two items would be stored as '" + printable(existing->first) +
-                                     "' in the bank: " + existing->second->srcPath().string() +
-                                     " and " + item->srcPath().string());
-        }
     }
+    // The plug-ins would see only one of two entries with the same name; every such name is
+    // listed at once, so one run shows all there is to fix.
+    const BankPathCollisions collisions(model_.items());
+    if (!collisions.empty()) throw std::runtime_error(collisions.message());
+    checkSourcesReadable(model_.items());
 }
 
 ItemBytes BankGenerator::itemBytes(const model::ContentItem& item,
@@ -200,7 +210,7 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
         std::set<std::string> folders;
         std::vector<std::size_t> itemEntries;
         for (const auto& item : items) {
-            const std::string name = entryName(*item);
+            const std::string name = bankEntryName(*item);
             addFolders(writer, folders, parentFolder(name));
             itemEntries.push_back(writer.addEntry(name));
         }

@@ -76,7 +76,7 @@ public:
     // entries below a folder are left out without a word).
     model::CratewrightModel::ItemList itemsFor(const std::filesystem::path& path,
                                                std::vector<SkippedFile>* skipped = nullptr);
-    // Adds those items to the model in one go (marking it edited even when there are none).
+    // Adds those items to the model in one go; when there are none, nothing changes.
     void addPath(const std::filesystem::path& path, std::vector<SkippedFile>* skipped = nullptr);
 
     // Empties the project: no path, empty texts, autoId on, no header image, no items, not edited.

@@ -178,9 +178,46 @@ TEST_F(BankGeneration, MissingSourceFailsAndKeepsTheExistingBank) {
     writeText(bank(), "existing bank");
     add("a.lfo", {1});
     fs::remove(files.path() / "a.lfo");
-    EXPECT_EQ(failureOf(bank()), "Error reading file: " + (files.path() / "a.lfo").string());
+    EXPECT_EQ(failureOf(bank()),
+              "Error reading file: " + (files.path() / "a.lfo").string() + " (No such file or directory)");
     EXPECT_EQ(readFile(bank()), "existing bank");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
+}
+
+// Several unreadable sources are named in one message, each with the system's reason.
+TEST_F(BankGeneration, EveryMissingSourceIsNamedInOneMessage) {
+    add("a.lfo", {1});
+    add("b.lfo", {2});
+    add("c.lfo", {3});
+    fs::remove(files.path() / "a.lfo");
+    fs::remove(files.path() / "c.lfo");
+    EXPECT_EQ(failureOf(bank()), "2 source files cannot be read:\n" +
+                                     (files.path() / "a.lfo").string() +
+                                     " (No such file or directory)\n" +
+                                     (files.path() / "c.lfo").string() +
+                                     " (No such file or directory)");
+    EXPECT_FALSE(fs::exists(bank()));
+}
+
+// Every name that more than one item would take is listed at once, so one run shows all
+// there is to fix; the check comes before anything is read or written.
+TEST_F(BankGeneration, EverySharedBankPathIsListedInOneMessage) {
+    for (const char* kit : {"kitA", "kitB", "kitC"}) {
+        add(std::string(kit) + "/bd_01.lfo", {1});
+        add(std::string(kit) + "/sd_01.lfo", {2});
+    }
+    add("kitA/own.lfo", {3});
+    for (const auto& item : model->items()) item->setFolder(u"");
+    fs::remove(files.path() / "kitA/own.lfo");
+    const auto path = [&](const char* name) { return (files.path() / name).string(); };
+    EXPECT_EQ(failureOf(bank()),
+              "Three items would be stored as 'lfo_curves/bd_01.lfo' in the bank: " +
+                  path("kitA/bd_01.lfo") + ", " + path("kitB/bd_01.lfo") + " and " +
+                  path("kitC/bd_01.lfo") +
+                  "\nThree items would be stored as 'lfo_curves/sd_01.lfo' in the bank: " +
+                  path("kitA/sd_01.lfo") + ", " + path("kitB/sd_01.lfo") + " and " +
+                  path("kitC/sd_01.lfo"));
+    EXPECT_FALSE(fs::exists(bank()));
 }
 
 // Whatever goes wrong with one item's file, the failure is a FileError for that file and the
@@ -264,7 +301,7 @@ TEST_F(BankGeneration, UnwritableFolderFailsWithTheBankPath) {
         message = failureOf(bank());
     }
     fs::permissions(out.path(), fs::perms::owner_all);
-    EXPECT_EQ(message, "Error writing file: " + bank().string());
+    EXPECT_EQ(message, "Error writing file: " + bank().string() + " (Permission denied)");
 }
 
 }  // namespace
