@@ -2,6 +2,7 @@
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "audio/BankSampleEncoder.h"
 #include "audio/FourCC.h"
 #include "audio/SampleBlockReader.h"
+#include "audio/SampleLoader.h"
 #include "bank/BankWriter.h"
 #include "bank/EntryNames.h"
 #include "bank/MetaData.h"
@@ -149,6 +151,34 @@ void checkSourcesReadable(const model::CratewrightModel::ItemList& items) {
     throw std::runtime_error(message);
 }
 
+// The work of writing each item, in bytes: what its audio decodes to as the header declares
+// it, or the size of a file without audio. Known before anything is written, so progress and
+// time left follow the real work rather than the item count.
+std::vector<std::uint64_t> itemWork(const model::CratewrightModel::ItemList& items,
+                                    const ContentTypeTable& contentTypes) {
+    std::vector<std::uint64_t> work;
+    work.reserve(items.size());
+    for (const auto& item : items) {
+        std::uint64_t bytes = 0;
+        if (contentTypes.categoryFor(item->category()).isAudio) {
+            audio::SampleLoader header(item->srcPath());
+            header.setInfoOnly(true);
+            header.runToCompletion();
+            const audio::SampleInfo& info = header.information();
+            bytes = std::uint64_t(std::max<std::int64_t>(info.frames, 0)) *
+                    std::uint64_t(std::max(info.channels, 1)) *
+                    std::uint64_t(std::max((info.bitsPerSample + 7) / 8, 1));
+        }
+        if (bytes == 0) {
+            std::error_code unknown;
+            const auto size = fs::file_size(item->srcPath(), unknown);
+            bytes = unknown ? 0 : size;
+        }
+        work.push_back(std::max<std::uint64_t>(bytes, 1));
+    }
+    return work;
+}
+
 // Adds the entries of `folder` and the folders above it that are not in the bank yet,
 // outermost first.
 void addFolders(bank::BankWriter& writer, std::set<std::string>& added, const std::string& folder) {
@@ -217,7 +247,9 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
 
         writer.writeEntry(index, indexJson(model_));
         if (hasHeader) writer.writeEntry(header, headerPng(model_));
+        const std::vector<std::uint64_t> work = itemWork(items, contentTypes_);
         BankProgress progress{0, items.size(), items.empty() ? fs::path() : items[0]->srcPath(), 0};
+        for (const std::uint64_t bytes : work) progress.workTotal += bytes;
         auto report = [&] {
             if (options.progress) options.progress(progress);
         };
@@ -230,6 +262,7 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
                     std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
                                bytes);
                     progress.itemsDone = i + 1;
+                    progress.workDone += work[i];
                     progress.bytesWritten += std::visit(
                         [](const auto& data) { return std::uint64_t(data.size()); }, bytes);
                     progress.currentFile =

@@ -11,6 +11,7 @@
 #include "base/FileError.h"
 #include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
+#include "controller/BankGenerationOptions.h"
 #include "controller/support/ControllerFixture.h"
 #include "controller/support/WithoutAccessOverride.h"
 #include "graphics/Image.h"
@@ -182,6 +183,28 @@ TEST_F(BankGeneration, MissingSourceFailsAndKeepsTheExistingBank) {
               "Error reading file: " + (files.path() / "a.lfo").string() + " (No such file or directory)");
     EXPECT_EQ(readFile(bank()), "existing bank");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
+}
+
+// Progress counts the bytes of audio to encode, known from the headers before writing starts:
+// ten short samples before one long one are a small part of the work, not ten elevenths.
+TEST_F(BankGeneration, ProgressFollowsTheBytesOfAudioNotTheItemCount) {
+    for (int i = 0; i < 10; ++i) add("short" + std::to_string(i) + ".wav", silentWav(1, 100));
+    add("z_long.wav", silentWav(2, 100000));
+    add("zz.lfo", Bytes(300, 1));
+    std::vector<cw::controller::BankProgress> reports;
+    cw::controller::BankGenerationOptions options;
+    options.workers = 1;
+    options.progress = [&](const cw::controller::BankProgress& p) { reports.push_back(p); };
+    controller().generateBank(bank(), options);
+
+    ASSERT_EQ(reports.size(), 13u);
+    const std::uint64_t total = 10 * 100 * 2 + 100000 * 2 * 2 + 300;  // 16-bit samples, bytes
+    for (const auto& report : reports) EXPECT_EQ(report.workTotal, total);
+    EXPECT_EQ(reports[0].workDone, 0u);
+    EXPECT_EQ(reports[10].itemsDone, 10u);
+    EXPECT_EQ(reports[10].workDone, 2000u) << "the short samples are half a percent of the work";
+    EXPECT_EQ(reports[11].workDone, total - 300);
+    EXPECT_EQ(reports[12].workDone, total);
 }
 
 // Several unreadable sources are named in one message, each with the system's reason.
