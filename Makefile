@@ -6,10 +6,11 @@ CMAKE_FLAGS ?=
 RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
-# Warnings are errors for make test, the sanitizer runs and CI (make test-install); other
-# builds keep the tree's setting (off in a new tree).
+# Warnings are errors in the sanitizer, thread and fuzz trees and in CI's Release build (make
+# test-install). `make run` and `make test` share the tree build/ with the same flags, so
+# either one after the other compiles nothing that is already built.
 WERROR_FLAG ?=
-test test-install: WERROR_FLAG = -DCRATEWRIGHT_WERROR=ON
+test-install: WERROR_FLAG = -DCRATEWRIGHT_WERROR=ON
 
 .PHONY: deps configure build run test test-sanitize test-tsan fuzz fuzz-long bench release package install \
 	uninstall test-install clean
@@ -24,9 +25,11 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds only the program (the tests and benchmarks are left to `make test` and `make bench`).
+# Without a graphical session the program says so in one line; that is not a failure of make.
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target cratewright
-	$(BUILD)/bin/cratewright
+	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then $(BUILD)/bin/cratewright || true; \
+	else $(BUILD)/bin/cratewright; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,5 +1,6 @@
 #include "base/ProgramLocale.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "base/Diagnostics.h"
@@ -7,17 +8,32 @@
 namespace cw::base {
 namespace {
 
-std::locale makeProgramLocale() {
+std::optional<std::locale> namedLocale(const char* name) {
     try {
-        return std::locale("");
+        return std::locale(name);
     } catch (const std::runtime_error&) {
-        reportWarning(u"Could not use native environment locale.");
+        return std::nullopt;
     }
-    for (const char* name : {"en_US.UTF-8", "en_US"}) {
-        try {
-            return std::locale(name);
-        } catch (const std::runtime_error&) {
+}
+
+// The C and POSIX locales know only ASCII: they neither lower-case "É" nor order "é" next to
+// "e". A machine with no locale set (a minimal install, a container) gets them by default.
+bool knowsOnlyAscii(const std::locale& locale) {
+    return locale.name() == "C" || locale.name() == "POSIX";
+}
+
+std::locale makeProgramLocale() {
+    if (auto native = namedLocale("")) {
+        if (!knowsOnlyAscii(*native)) return *native;
+        // Quietly: no locale set is a normal environment, not a broken one.
+        for (const char* name : {"en_US.UTF-8", "C.UTF-8"}) {
+            if (auto unicode = namedLocale(name)) return *unicode;
         }
+        return *native;
+    }
+    reportWarning(u"Could not use native environment locale.");
+    for (const char* name : {"en_US.UTF-8", "en_US"}) {
+        if (auto fallback = namedLocale(name)) return *fallback;
     }
     reportWarning(u"Could not use fallback en_US locale.");
     return std::locale::classic();

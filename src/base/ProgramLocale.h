@@ -8,6 +8,8 @@ namespace cw::base {
 
 // The locale of the program, made on first use (thread-safe) from the environment's native
 // locale, falling back to en_US and then to the classic locale with a warning for each failure.
+// An environment with no locale set (C or POSIX, ASCII only) quietly gets en_US.UTF-8 or
+// C.UTF-8, so that lower-casing and collation know every script.
 const std::locale& programLocale();
 
 // Lower-cases text character by character with the program locale.

@@ -21,8 +21,10 @@ namespace cw::mainwindow {
 
 // The table behind the content grid: seven columns over the bank's items with their texts and
 // sort orders. Sorting compares prepared keys that are kept per item until the item changes.
-class ContentItemGridModel : public GridTableModel<model::ContentItem> {
+class ContentItemGridModel : public GridTableModel {
 public:
+    using ItemPtr = GridItem;
+    using Column = GridColumn;
     using ItemList = model::CratewrightModel::ItemList;
 
     enum ColumnIndex { Name, Description, ContentType, Author, Folder, Date, FileSize, kColumnCount };

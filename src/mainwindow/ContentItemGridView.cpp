@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/TextConversion.h"
-
 #include "mainwindow/GridLine.h"
 #include "ui/text/Label.h"
 #include "ui/resources/VectorDrawing.h"

@@ -12,7 +12,7 @@ namespace cw::mainwindow {
 
 // The content grid: every item of the bank in seven columns, rows 20 high, in the items' sort
 // key order until a column header is clicked.
-class ContentItemGridView : public GridDataView<model::ContentItem> {
+class ContentItemGridView : public GridDataView {
 public:
     static constexpr float kRowHeight = 20;
 

@@ -14,15 +14,11 @@ public:
 
     float spacing() const { return spacing_; }
     void setSpacing(float spacing);
-    // Identifies the item the line shows (a row), null for others.
-    const void* key() const { return key_; }
-    void setKey(const void* key) { key_ = key; }
 
     void layoutChildren() override;
 
 private:
     float spacing_ = 0;
-    const void* key_ = nullptr;
 };
 
 }  // namespace cw::mainwindow

@@ -1,9 +1,9 @@
 #include "mainwindow/GridText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/Canvas.h"
-#include "ui/resources/TypefaceLookup.h"
 #include "ui/style/Styles.h"
 
 namespace cw::mainwindow {
@@ -27,23 +27,8 @@ void GridText::setText(std::u16string text) {
     repaint();
 }
 
-const graphics::Font& GridText::currentFont() {
-    if (!fontValid_) {
-        using namespace ui::styles;
-        std::string face = style<TextTypeFace>();
-        if (face.empty()) face = "Sans";
-        const int weight = style<TextWeight>() == TextWeightValue::Bold    ? 700
-                           : style<TextWeight>() == TextWeightValue::Light ? 300
-                                                                            : 400;
-        const auto slant = style<TextItalic>() ? graphics::FontSlant::Italic : graphics::FontSlant::Upright;
-        font_ = graphics::Font(ui::typeface(face, ui::packFontStyle(weight, 5, slant)), style<TextSize>());
-        fontValid_ = true;
-    }
-    return font_;
-}
-
 void GridText::measure() {
-    const float advance = currentFont().typeface() ? currentFont().measureText(text_).advance : 0;
+    const float advance = font().typeface() ? font().measureText(text_).advance : 0;
     measured_ = {std::ceil(advance), style<ui::styles::TextLineHeight>()};
     invalidate(ui::keys::kLayout);
 }
@@ -52,20 +37,15 @@ void GridText::layoutChildren() { setContentSizeQuietly(measured_); }
 
 void GridText::propertiesChanged(const Keys& keys) {
     ui::UIComponent::propertiesChanged(keys);
-    using namespace ui::styles;
-    for (ui::PropertyKey key : {ui::typeKey<TextTypeFace>(), ui::typeKey<TextSize>(), ui::typeKey<TextWeight>(),
-                            ui::typeKey<TextItalic>(), ui::typeKey<TextLineHeight>()}) {
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
-            fontValid_ = false;
-            measure();
-            break;
-        }
-    }
-    if (std::find(keys.begin(), keys.end(), ui::typeKey<TextColor>()) != keys.end()) repaint();
+    // The base marks the font stale when a text style changed.
+    const bool lineHeight =
+        std::find(keys.begin(), keys.end(), ui::typeKey<ui::styles::TextLineHeight>()) != keys.end();
+    if (fontDirty() || lineHeight) measure();
+    if (std::find(keys.begin(), keys.end(), ui::typeKey<ui::styles::TextColor>()) != keys.end()) repaint();
 }
 
 void GridText::paint(graphics::Canvas& canvas) {
-    const graphics::Font& font = currentFont();
+    const graphics::Font& font = this->font();
     if (text_.empty() || !font.typeface()) return;
     std::u16string shown = text_;
     if (font.measureText(shown).advance > width()) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "graphics/Font.h"
 #include "ui/core/UIComponent.h"
 
 namespace cw::mainwindow {
@@ -22,13 +21,10 @@ public:
     void layoutChildren() override;
 
 private:
-    const graphics::Font& currentFont();
     void measure();
 
     std::u16string text_;
-    graphics::Font font_;
     graphics::Size measured_;
-    bool fontValid_ = false;
 };
 
 }  // namespace cw::mainwindow

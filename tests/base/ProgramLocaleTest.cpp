@@ -50,3 +50,17 @@ TEST(ProgramLocaleDeathTest, UnusableEnvironmentLocaleFallsBackWithWarnings) {
         },
         ::testing::ExitedWithCode(0), expected);
 }
+
+// A machine with no locale set runs in the C locale, which knows only ASCII; the program still
+// lower-cases accented and Cyrillic names, and says nothing about it.
+TEST(ProgramLocaleDeathTest, NoLocaleSetStillKnowsEveryScript) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_COLLATE", "LANG", "LANGUAGE"})
+                unsetenv(name);
+            programLocale();
+            std::exit(toLowerCase(u"CAF\u00C9 \u0416") == u"caf\u00E9 \u0436" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}

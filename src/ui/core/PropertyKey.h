@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
 namespace cw::ui {
 
 // Identifies an invalidated property; only the address matters, keys compare by pointer.
@@ -24,5 +29,36 @@ template <typename T>
 constexpr PropertyKey typeKey() {
     return &detail::typeKeyAnchor<T>;
 }
+
+// The keys a component was invalidated with, each at most once, in the order they came.
+class PropertyKeys {
+public:
+    using const_iterator = std::vector<PropertyKey>::const_iterator;
+
+    PropertyKeys() = default;
+    PropertyKeys(std::initializer_list<PropertyKey> keys) {
+        for (PropertyKey key : keys) add(key);
+    }
+
+    bool contains(PropertyKey key) const {
+        return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+    }
+    bool containsAny(std::initializer_list<PropertyKey> keys) const {
+        return std::any_of(keys.begin(), keys.end(), [this](PropertyKey key) { return contains(key); });
+    }
+    // Adds a key unless it is there already.
+    void add(PropertyKey key) {
+        if (!contains(key)) keys_.push_back(key);
+    }
+
+    bool empty() const { return keys_.empty(); }
+    size_t size() const { return keys_.size(); }
+    const_iterator begin() const { return keys_.begin(); }
+    const_iterator end() const { return keys_.end(); }
+    bool operator==(const PropertyKeys&) const = default;
+
+private:
+    std::vector<PropertyKey> keys_;
+};
 
 }  // namespace cw::ui

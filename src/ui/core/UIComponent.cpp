@@ -20,10 +20,6 @@ bool differs(graphics::Size a, graphics::Size b) {
     return differs(a.width, b.width) || differs(a.height, b.height);
 }
 
-bool containsKey(const UIComponent::Keys& keys, PropertyKey key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 // Places one coordinate of a child inside [low, high] by its alignment; returns (pos, extent).
 std::pair<float, float> placeOnAxis(Alignment alignment, float low, float high, float marginLow,
                                     float marginHigh, float extent, float offset) {
@@ -186,7 +182,7 @@ void UIComponent::adoptChildrenAddedBeforeOwnership() {
 }
 
 void UIComponent::inheritStylesFromParent(UIComponent& parent) {
-    Keys changed;
+    std::vector<PropertyKey> changed;
     if (!styleCollection_.inheritFrom(parent.styleCollection_, changed)) return;
     for (PropertyKey tag : changed) invalidate(tag);
     invalidate(styleCollectionKey());
@@ -514,7 +510,7 @@ void UIComponent::applyStyleColor(graphics::Color& field, graphics::Color value)
 // Invalidation
 
 void UIComponent::invalidate(PropertyKey key) {
-    if (!containsKey(invalidated_, key)) invalidated_.push_back(key);
+    invalidated_.add(key);
     // Always up to the root: a component can be pending below an ancestor that was already
     // validated in the running pass, or be moved under a new parent while pending.
     for (UIComponent* c = this; c;) {
@@ -547,7 +543,7 @@ void UIComponent::validate() {
     if (invalidated_.empty()) return;
     const Keys keys = std::exchange(invalidated_, {});
     propertiesChanged(keys);
-    if (!containsKey(keys, keys::kLayout)) return;
+    if (!keys.contains(keys::kLayout)) return;
     setSize(size_);
     layoutChildren();
     const graphics::Size preferred = constrainedSize({0, 0});
@@ -614,21 +610,18 @@ void UIComponent::placeChild(UIComponent& child, const graphics::Rect& r) {
 void UIComponent::propertiesChanged(const Keys& keys) {
     for (auto& listener : styleKeyListeners_) {
         const bool hit = std::any_of(listener.tags.begin(), listener.tags.end(),
-                                     [&](PropertyKey tag) { return containsKey(keys, tag); });
+                                     [&](PropertyKey tag) { return keys.contains(tag); });
         if (hit) listener.signal.emit(*this);
     }
     using namespace styles;
-    for (PropertyKey textKey : {typeKey<TextWeight>(), typeKey<TextUnderline>(), typeKey<TextColor>(),
-                                typeKey<TextSize>(), typeKey<TextItalic>(), typeKey<TextTypeFace>()}) {
-        if (containsKey(keys, textKey)) {
-            textPaintDirty_ = true;
-            fontDirty_ = true;
-            break;
-        }
+    if (keys.containsAny({typeKey<TextWeight>(), typeKey<TextUnderline>(), typeKey<TextColor>(),
+                          typeKey<TextSize>(), typeKey<TextItalic>(), typeKey<TextTypeFace>()})) {
+        textPaintDirty_ = true;
+        fontDirty_ = true;
     }
-    if (containsKey(keys, styleCollectionKey())) {
+    if (keys.contains(styleCollectionKey())) {
         for (const auto& child : std::vector<Ptr>(children_)) {
-            Keys changed;
+            std::vector<PropertyKey> changed;
             if (!child->styleCollection_.inheritFrom(styleCollection_, changed)) continue;
             for (PropertyKey tag : changed) child->invalidate(tag);
             child->invalidate(child->styleCollectionKey());
@@ -765,7 +758,7 @@ void UIComponent::styleChanged(PropertyKey tag) {
 }
 
 void UIComponent::setStyles(const StyleCollection& styles) {
-    Keys changed;
+    std::vector<PropertyKey> changed;
     if (!styleCollection_.assign(styles, changed)) return;
     for (PropertyKey tag : styles.tags()) invalidate(tag);
     invalidate(styleCollectionKey());

@@ -41,7 +41,7 @@ class UI;
 class UIComponent : public std::enable_shared_from_this<UIComponent> {
 public:
     using Ptr = std::shared_ptr<UIComponent>;
-    using Keys = std::vector<PropertyKey>;
+    using Keys = PropertyKeys;
     using ComponentSignal = base::Signal<UIComponent&>;
     using HostSignal = base::Signal<UIComponent&, const std::shared_ptr<UI>&>;
     using ChildSignal = base::Signal<UIComponent&, int, const Ptr&>;
@@ -260,7 +260,7 @@ public:
     void setStyles(const StyleCollection& styles);
     // Fires during validation when any of the tags changed on this component.
     ComponentSignal& onStyleChanged(std::vector<PropertyKey> tags);
-    ComponentSignal& onStyleChanged(PropertyKey tag) { return onStyleChanged(Keys{tag}); }
+    ComponentSignal& onStyleChanged(PropertyKey tag) { return onStyleChanged(std::vector<PropertyKey>{tag}); }
 
     // --- Events ---
     static constexpr int kBubbling = 0;
@@ -345,7 +345,7 @@ private:
     friend class UI;
     struct BindingToken {};
     struct StyleKeyListener {
-        Keys tags;  // sorted
+        std::vector<PropertyKey> tags;  // sorted
         ComponentSignal signal;
     };
 

@@ -1,17 +1,8 @@
 #include "ui/resources/VectorDrawing.h"
 
-#include <algorithm>
-
 #include "ui/resources/Resource.h"
 
 namespace cw::ui {
-namespace {
-
-bool contains(const UIComponent::Keys& keys, PropertyKey key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-}  // namespace
 
 VectorDrawing::VectorDrawing() {
     setCachedRendering(true);
@@ -52,11 +43,11 @@ void VectorDrawing::loadDrawing(std::string_view name) {
 
 void VectorDrawing::propertiesChanged(const Keys& keys) {
     UIComponent::propertiesChanged(keys);
-    if (contains(keys, &drawing_) || contains(keys, &drawScale_)) {
+    if (keys.containsAny({&drawing_, &drawScale_})) {
         applyScaledSize();
         setExtraOutset(drawing_.extraOutset());
         invalidateCache();
-    } else if (contains(keys, &antiAlias_)) {
+    } else if (keys.contains(&antiAlias_)) {
         invalidateCache();
     }
 }

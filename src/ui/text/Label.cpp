@@ -16,10 +16,6 @@ namespace {
 constexpr char16_t kLineFeed = u'\n';
 constexpr char16_t kEllipsis[] = u"\u2026";
 
-bool contains(const UIComponent::Keys& keys, PropertyKey key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool isSurrogate(char16_t c) { return c >= 0xD800 && c < 0xE000; }
 
@@ -88,30 +84,24 @@ void Label::attached(const std::shared_ptr<UI>& host) {
 
 void Label::propertiesChanged(const Keys& keys) {
     UIComponent::propertiesChanged(keys);
-    const bool reparse = contains(keys, &text_) || contains(keys, &markupEnabled_) ||
-                         contains(keys, typeKey<styles::TextCase>());
+    const bool reparse = keys.containsAny({&text_, &markupEnabled_, typeKey<styles::TextCase>()});
     if (reparse) parse();
     using namespace styles;
-    const bool textStyleChanged = std::any_of(
-        keys.begin(), keys.end(), [](PropertyKey key) {
-            return key == typeKey<TextSize>() || key == typeKey<TextWeight>() ||
-                   key == typeKey<TextItalic>() || key == typeKey<TextTypeFace>() ||
-                   key == typeKey<TextLineHeight>() || key == typeKey<TextBaseLine>() ||
-                   key == typeKey<TextCapLine>() || key == typeKey<TextLeading>();
-        });
+    const bool textStyleChanged = keys.containsAny(
+        {typeKey<TextSize>(), typeKey<TextWeight>(), typeKey<TextItalic>(), typeKey<TextTypeFace>(),
+         typeKey<TextLineHeight>(), typeKey<TextBaseLine>(), typeKey<TextCapLine>(),
+         typeKey<TextLeading>()});
     // A new size matters only where it changes the room for the lines or the scale.
     const float extent = vertical_ ? height() : width();
     const bool roomChanged =
         std::fabs(extent - laidOutExtent_) > kGeometryTolerance || scale() != laidOutScale_;
     const bool relayout = reparse || textStyleChanged ||
-                          (contains(keys, keys::kLayout) && roomChanged) ||
-                          contains(keys, &alignment_) || contains(keys, &overflow_) ||
-                          contains(keys, &breakCharacters_) || contains(keys, &vertical_) ||
-                          contains(keys, horizontalAlignmentKey()) ||
-                          contains(keys, maximumSizeKey());
+                          (keys.contains(keys::kLayout) && roomChanged) ||
+                          keys.containsAny({&alignment_, &overflow_, &breakCharacters_, &vertical_,
+                                            horizontalAlignmentKey(), maximumSizeKey()});
     if (relayout) layOut();
     // Colours and underline styles only change the picture.
-    if (relayout || contains(keys, styleCollectionKey())) invalidateCache();
+    if (relayout || keys.contains(styleCollectionKey())) invalidateCache();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,12 +17,8 @@ namespace cw::ui {
 
 namespace {
 
-bool containsKey(const UIComponent::Keys& keys, PropertyKey key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 bool geometryPending(const UIComponent::Keys& keys) {
-    return containsKey(keys, keys::kLayout) || containsKey(keys, keys::kBounds);
+    return keys.containsAny({keys::kLayout, keys::kBounds});
 }
 
 }  // namespace
@@ -147,12 +143,11 @@ void EditBox::setScroller(const std::shared_ptr<Scroller>& scroller) {
 
 void EditBox::propertiesChanged(const Keys& keys) {
     UIComponent::propertiesChanged(keys);
-    if (containsKey(keys, editableKey())) applyEditable();
-    if (containsKey(keys, sizeKey()) || containsKey(keys, keys::kLayout) ||
-        containsKey(keys, typeKey<styles::TextSize>()) ||
-        containsKey(keys, typeKey<styles::TextTypeFace>()))
+    if (keys.contains(editableKey())) applyEditable();
+    if (keys.containsAny({sizeKey(), keys::kLayout, typeKey<styles::TextSize>(),
+                          typeKey<styles::TextTypeFace>()}))
         updateMinimumSize();
-    if (containsKey(keys, scrollerKey())) {
+    if (keys.contains(scrollerKey())) {
         // The caret's place in the scroller is known only once the box, the scroller and its
         // content have their new sizes.
         const auto scroller = scroller_.lock();

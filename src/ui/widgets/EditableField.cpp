@@ -1,7 +1,5 @@
 #include "ui/widgets/EditableField.h"
 
-#include <algorithm>
-
 #include "ui/core/Cursor.h"
 #include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
@@ -16,10 +14,6 @@
 namespace cw::ui {
 
 namespace {
-
-bool containsKey(const UIComponent::Keys& keys, PropertyKey key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
 
 // The editor is shown and removed at once, closes on a press outside it and when the window
 // loses the focus.
@@ -106,8 +100,7 @@ void EditableField::build() {
 
 void EditableField::propertiesChanged(const Keys& keys) {
     UIComponent::propertiesChanged(keys);
-    if (containsKey(keys, horizontalAlignmentKey()) || containsKey(keys, maximumSizeKey()) ||
-        containsKey(keys, keys::kBounds)) {
+    if (keys.containsAny({horizontalAlignmentKey(), maximumSizeKey(), keys::kBounds})) {
         const float w = availableWidth();
         label_->setMaximumSize(w, kLargest);
         editor_->scroller()->setMaximumSize(w, kLargest);

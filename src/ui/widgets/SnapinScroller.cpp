@@ -1,16 +1,7 @@
 #include "ui/widgets/SnapinScroller.h"
 
-#include <algorithm>
-
 namespace cw::ui {
 
-namespace {
-
-bool contains(const UIComponent::Keys& keys, PropertyKey key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-}  // namespace
 
 SnapinScroller::SnapinScroller(int32_t orientation)
     : Scroller(orientation), scrollbar_(std::make_shared<Scrollbar>()) {
@@ -51,8 +42,8 @@ void SnapinScroller::setScrollbarMode(int32_t mode) {
 
 void SnapinScroller::propertiesChanged(const Keys& keys) {
     Scroller::propertiesChanged(keys);
-    if (contains(keys, &snapContent_) || contains(keys, keys::kBounds)) applySnap();
-    if (contains(keys, &scrollbarMode_)) applyScrollbarMode();
+    if (keys.containsAny({&snapContent_, keys::kBounds})) applySnap();
+    if (keys.contains(&scrollbarMode_)) applyScrollbarMode();
 }
 
 void SnapinScroller::applySnap() {

@@ -4,6 +4,10 @@
 
 set -euo pipefail
 
+# xdotool reads the text it types in the locale's encoding, and a machine without a locale set
+# has only ASCII: the tool always gets UTF-8, while the program keeps the environment's locale.
+xdotool() { LC_ALL=C.UTF-8 command xdotool "$@"; }
+
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$sandbox/cratewright.out" ] && { echo "--- program output:" >&2; cat "$sandbox/cratewright.out" >&2; }

@@ -1,0 +1,434 @@
+#include "mainwindow/GridDataView.h"
+
+#include <algorithm>
+
+#include "ui/input/KeyCodes.h"
+#include "ui/style/Styles.h"
+
+namespace cw::mainwindow {
+namespace {
+
+// The keys a grid invalidates for its own refresh; the named flags keep their traditional names.
+constexpr char kModelName[] = "table model";
+constexpr char kItemsName[] = "items";
+constexpr char kSortName[] = "sort order";
+constexpr char kLineLayoutName[] = "line layout";
+constexpr char kSelectionDirtyName[] = "SELECTION_DIRTY_FLAG";
+constexpr char kAllDataDirtyName[] = "ALL_DATA_DIRTY_FLAG";
+constexpr char kSomeDataDirtyName[] = "SOME_DATA_DIRTY_FLAG";
+constexpr char kViewportName[] = "rows in view";
+constexpr ui::PropertyKey kModel = kModelName;
+constexpr ui::PropertyKey kItems = kItemsName;
+constexpr ui::PropertyKey kSort = kSortName;
+constexpr ui::PropertyKey kLineLayout = kLineLayoutName;
+constexpr ui::PropertyKey kSelectionDirty = kSelectionDirtyName;
+constexpr ui::PropertyKey kAllDataDirty = kAllDataDirtyName;
+constexpr ui::PropertyKey kSomeDataDirty = kSomeDataDirtyName;
+constexpr ui::PropertyKey kViewport = kViewportName;
+
+GridSelection::Modifiers modifiersOf(int32_t modifiers) {
+    return {(modifiers & ui::modifier::kShift) != 0, (modifiers & ui::modifier::kControl) != 0};
+}
+
+}  // namespace
+
+GridDataView::GridDataView(GridCellMaker cells) : cells_(std::move(cells)) {
+    setHorizontalAlignment(ui::Alignment::Stretch);
+    setFocusable(true);
+    header_ = std::make_shared<GridHeader>();
+    rowsBox_ = std::make_shared<GridRowsBox>();
+    applyLinePadding(*header_);
+    connectPointerAndKeys();
+    // Moving (the scroller moves its content, and so the grid) or resizing changes which rows
+    // are in view.
+    onMoved.connect([this](ui::UIComponent&) { invalidate(kViewport); });
+    onResized.connect([this](ui::UIComponent&) { invalidate(kViewport); });
+}
+
+void GridDataView::addParts() {
+    if (!children().empty()) return;
+    addChild(header_);
+    addChild(rowsBox_);
+}
+
+// --- Model and order ---
+
+void GridDataView::setModel(std::shared_ptr<Model> model) {
+    modelConnections_.clear();
+    model_ = std::move(model);
+    invalidate(kModel);
+    if (!model_) return;
+    modelConnections_.emplace_back(model_->columnsChanged.connect([this] { invalidate(kModel); }));
+    modelConnections_.emplace_back(model_->itemsChanged.connect([this] { invalidate(kItems); }));
+    modelConnections_.emplace_back(
+        model_->allDataChanged.connect([this] { invalidate(kAllDataDirty); }));
+    modelConnections_.emplace_back(model_->itemChanged.connect(
+        [this](const ItemPtr& item) { markStale(item, std::nullopt); }));
+    modelConnections_.emplace_back(
+        model_->itemColumnChanged.connect([this](const ItemPtr& item, int column) {
+            markStale(item, column >= 0 ? std::optional<size_t>(size_t(column)) : std::nullopt);
+        }));
+}
+
+void GridDataView::markStale(const ItemPtr& item, std::optional<size_t> column) {
+    if (!item || !rows_.contains(item)) return;
+    rows_.markStale(item, column);
+    invalidate(kSomeDataDirty);
+}
+
+void GridDataView::setDefaultComparator(Comparator comparator) {
+    sort_.setDefault(std::move(comparator));
+    invalidate(kSort);
+}
+
+void GridDataView::setSort(int column, bool descending) {
+    if (sort_.set(column, descending)) invalidate(kSort);
+}
+
+void GridDataView::toggleSort(int column) {
+    if (sort_.toggle(column)) invalidate(kSort);
+}
+
+void GridDataView::setRowHeight(float height) {
+    if (rowHeight_ == height) return;
+    rowHeight_ = height;
+    invalidate(kLineLayout);
+}
+
+void GridDataView::setCellSpacing(float spacing) {
+    if (cellSpacing_ == spacing) return;
+    cellSpacing_ = spacing;
+    invalidate(kLineLayout);
+}
+
+void GridDataView::setLinePadding(float left, float right) {
+    if (leftPadding_ == left && rightPadding_ == right) return;
+    leftPadding_ = left;
+    rightPadding_ = right;
+    invalidate(kLineLayout);
+}
+
+bool GridDataView::hasCells(const ItemPtr& item) const {
+    const GridRow* row = rows_.find(item.get());
+    return row && row->cells != RowCells::Absent;
+}
+
+std::shared_ptr<GridLine> GridDataView::rowOf(const ItemPtr& item) const {
+    const GridRow* row = rows_.find(item.get());
+    return row ? row->line : nullptr;
+}
+
+// --- Selection ---
+
+void GridDataView::announceSelection(bool evenIfUnchanged) {
+    const std::vector<ItemPtr> changed = selection_.takeChanged();
+    if (changed.empty() && !evenIfUnchanged) return;
+    for (const ItemPtr& item : changed) rows_.markForColour(item);
+    invalidate(kSelectionDirty);
+    selectionChanged.emit();
+}
+
+void GridDataView::selectOnly(const ItemPtr& item) {
+    if (rows_.contains(item))
+        selection_.selectOnly(item);
+    else
+        selection_.clear();
+    announceSelection(true);
+}
+
+void GridDataView::setSelected(const ItemPtr& item, bool selected) {
+    if (rows_.contains(item) && selection_.setSelected(item, selected)) announceSelection(true);
+}
+
+bool GridDataView::toggle(const ItemPtr& item) {
+    if (!rows_.contains(item)) return false;
+    const bool selected = selection_.toggle(item);
+    announceSelection(true);
+    return selected;
+}
+
+void GridDataView::selectAll() {
+    selection_.selectAll(items_);
+    announceSelection(true);
+}
+
+void GridDataView::clearSelection() {
+    selection_.clear();
+    announceSelection(true);
+}
+
+// --- Refresh ---
+
+GridDataView::Refresh GridDataView::refreshFor(const Keys& keys) const {
+    auto has = [&](ui::PropertyKey key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    Refresh r;
+    r.columns = has(kModel);
+    r.items = r.columns || has(kItems);
+    r.sort = r.items || has(kSort);
+    r.lineLayout = has(kLineLayout);
+    r.order = r.sort;
+    r.allCells = r.columns || has(kAllDataDirty);
+    r.staleCells = !r.allCells && has(kSomeDataDirty);
+    r.cellsInView = r.items || r.order || r.allCells || r.lineLayout || has(kViewport);
+    r.allColours = has(styleCollectionKey());
+    r.someColours = !r.allColours && has(kSelectionDirty);
+    return r;
+}
+
+void GridDataView::propertiesChanged(const Keys& keys) {
+    ui::UIComponent::propertiesChanged(keys);
+    const Refresh r = refreshFor(keys);
+    // Each step needs the ones above it: columns before items, rows before their order and cells.
+    if (r.columns) takeColumns();
+    if (r.items) takeItems();
+    if (r.sort) sortItems();
+    if (r.items) updateRows();
+    watchViewport();
+    if (r.lineLayout) applyLineLayoutToAll();
+    if (r.order) orderRows();
+    if (r.allCells) rebuildAllCells();
+    if (r.staleCells) rebuildStaleCells();
+    if (r.cellsInView) showCellsInView();
+    if (r.allColours) colourAllRows();
+    if (r.someColours) colourChangedRows();
+}
+
+void GridDataView::takeColumns() {
+    columns_ = model_ ? model_->columns() : std::vector<Column>();
+    header_->setColumns(columns_, cells_, [this](int column) { toggleSort(column); });
+}
+
+void GridDataView::takeItems() {
+    items_ = model_ ? model_->items() : std::vector<ItemPtr>();
+}
+
+void GridDataView::sortItems() {
+    header_->showSort(sort_.column(), sort_.descending());
+    sort_.sort(items_, columns_);
+    sortChanged.emit(sort_.column(), sort_.descending());
+}
+
+void GridDataView::updateRows() {
+    // Rows of removed items leave the rows box when the rows are ordered again.
+    rows_.update(items_, [this] {
+        auto line = std::make_shared<GridLine>();
+        applyLineLayout(*line);
+        return line;
+    });
+    selection_.forgetMissing([this](const ItemPtr& item) { return rows_.contains(item); });
+}
+
+void GridDataView::applyLinePadding(GridLine& line) const {
+    line.setSpacing(cellSpacing_);
+    line.setPadding(0, rightPadding_, 0, leftPadding_);
+}
+
+void GridDataView::applyLineLayout(GridLine& line) const {
+    applyLinePadding(line);
+    if (rowHeight_ >= 0)
+        line.setFixedHeight(rowHeight_);
+    else
+        line.clearFixedHeight();
+}
+
+void GridDataView::applyLineLayoutToAll() {
+    rows_.forEach([this](GridRow& row) { applyLineLayout(*row.line); });
+    applyLinePadding(*header_);
+    rowsBox_->setRowHeight(rowHeight_);
+}
+
+void GridDataView::orderRows() {
+    const auto& current = rowsBox_->children();
+    bool same = current.size() == items_.size();
+    std::vector<ui::UIComponent::Ptr> order;
+    order.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        GridRow* row = rows_.find(items_[i].get());
+        row->position = i;
+        same = same && current[i] == row->line;
+        order.push_back(row->line);
+    }
+    if (!same) rowsBox_->setChildren(std::move(order));
+}
+
+void GridDataView::rebuildAllCells() {
+    for (GridRow* row : rows_.rowsWithCells()) makeCells(*row);
+    rows_.takeStale();
+}
+
+void GridDataView::rebuildStaleCells() {
+    for (GridRow* row : rows_.takeStale()) rebuildCells(*row);
+}
+
+std::shared_ptr<ui::UIComponent> GridDataView::makeCell(const Column& column,
+                                                        const ItemPtr& item) const {
+    std::shared_ptr<ui::UIComponent> cell;
+    if (column.cellFactory)
+        cell = column.cellFactory(item);
+    else if (column.text && cells_.text)
+        cell = cells_.text(column.text(*item));
+    if (!cell) cell = std::make_shared<ui::UIComponent>();
+    if (column.width > 0)
+        cell->setFixedWidth(column.width);
+    else
+        cell->setHorizontalAlignment(ui::Alignment::Stretch);
+    cell->setVerticalAlignment(ui::Alignment::Center);
+    return cell;
+}
+
+void GridDataView::makeCells(GridRow& row) {
+    std::vector<ui::UIComponent::Ptr> cells;
+    cells.reserve(columns_.size());
+    for (const Column& column : columns_) cells.push_back(makeCell(column, row.item));
+    row.line->setChildren(std::move(cells));
+    rows_.cellsMade(row);
+}
+
+void GridDataView::rebuildCells(GridRow& row) {
+    const size_t column = row.staleColumn;
+    if (row.cells == RowCells::OneStale && column < columns_.size() &&
+        column < row.line->children().size()) {
+        row.line->removeChild(column);
+        row.line->insertChild(column, makeCell(columns_[column], row.item));
+        rows_.cellsMade(row);
+    } else {
+        makeCells(row);
+    }
+}
+
+void GridDataView::showCellsInView() {
+    const graphics::Rect view = viewInWindow();
+    const float rowsTop = windowBounds().top + kHeaderHeight;
+    const GridCellPolicy::Plan plan =
+        GridCellPolicy::plan(view.top, view.bottom, rowsTop, rowHeight_, items_.size());
+    for (size_t i = plan.make.first; i < plan.make.last; ++i) {
+        GridRow* row = rows_.find(items_[i].get());
+        if (row->cells == RowCells::Absent) makeCells(*row);
+    }
+    for (GridRow* row : rows_.rowsWithCells()) {
+        if (plan.keep.contains(row->position)) continue;
+        row->line->removeAllChildren();
+        rows_.cellsDropped(*row);
+    }
+}
+
+void GridDataView::colourRow(GridRow& row) {
+    GridLine& line = *row.line;
+    if (selection_.isSelected(row.item)) {
+        line.bindBackgroundColor<ui::styles::SelectionBackgroundColor>();
+        line.setStyle<ui::styles::TextColor>(style<ui::styles::SelectionForegroundColor>());
+    } else {
+        line.setBackgroundColor(0);
+        line.clearStyle<ui::styles::TextColor>();
+    }
+}
+
+void GridDataView::colourAllRows() {
+    rows_.forgetColourQueue();
+    rows_.forEach([this](GridRow& row) { colourRow(row); });
+}
+
+void GridDataView::colourChangedRows() {
+    for (GridRow* row : rows_.takeColourQueue()) colourRow(*row);
+}
+
+void GridDataView::layoutChildren() {
+    const float w = width();
+    placeChild(*header_, {0, 0, w, kHeaderHeight});
+    const float rowsHeight = rowsBox_->preferredSize(true).height;
+    placeChild(*rowsBox_, {0, kHeaderHeight, w, kHeaderHeight + rowsHeight});
+    setContentSizeQuietly({0, kHeaderHeight + rowsHeight});
+}
+
+// --- The view the grid is seen through ---
+
+std::shared_ptr<ui::Scroller> GridDataView::enclosingScroller() const {
+    for (auto c = parent(); c; c = c->parent())
+        if (auto scroller = std::dynamic_pointer_cast<ui::Scroller>(c)) return scroller;
+    return nullptr;
+}
+
+// Follows the size of the scroller around the grid; its content's moves reach the grid as its own.
+void GridDataView::watchViewport() {
+    auto scroller = enclosingScroller();
+    if (scroller == viewport_.lock()) return;
+    viewport_ = scroller;
+    viewportResized_ = scroller ? base::ScopedConnection(scroller->onResized.connect(
+                                      [this](ui::UIComponent&) { invalidate(kViewport); }))
+                                : base::ScopedConnection();
+}
+
+// The scroller around the grid, or the window when there is none.
+graphics::Rect GridDataView::viewInWindow() const {
+    if (auto scroller = viewport_.lock()) return scroller->windowBounds();
+    ui::UIComponent::Ptr top;
+    for (auto c = parent(); c; c = c->parent()) top = c;
+    return top ? top->windowBounds() : windowBounds();
+}
+
+void GridDataView::scrollRowIntoView(const ItemPtr& item) {
+    auto row = rowOf(item);
+    auto scroller = enclosingScroller();
+    if (row && scroller) scroller->scrollIntoView(*row, false);
+}
+
+// --- Input ---
+
+const GridRow* GridDataView::rowAt(const ui::UIEvent& event) const {
+    for (auto c = event.target; c; c = c->parent())
+        if (c->parent() == rowsBox_) return rows_.findByLine(c.get());
+    return nullptr;
+}
+
+void GridDataView::connectPointerAndKeys() {
+    rowsBox_->pointerSignal(ui::MouseEvent::ButtonDown, kBubbling)
+        .connect([this](ui::MouseEvent& e) {
+            const GridRow* row = rowAt(e);
+            pressedRow_ =
+                row && e.button == ui::MouseEvent::Button::Left ? row->item.get() : nullptr;
+        });
+    rowsBox_->pointerSignal(ui::MouseEvent::ButtonUp, kBubbling).connect([this](ui::MouseEvent& e) {
+        const GridRow* row = rowAt(e);
+        const bool click =
+            row && e.button == ui::MouseEvent::Button::Left && row->item.get() == pressedRow_;
+        pressedRow_ = nullptr;
+        if (click) clickRow(ItemPtr(row->item), e);
+    });
+    rowsBox_->pointerSignal(ui::MouseEvent::DoubleClick, kBubbling)
+        .connect([this](ui::MouseEvent& e) {
+            const GridRow* row = rowAt(e);
+            if (row && e.button == ui::MouseEvent::Button::Left)
+                rowDoubleClicked.emit(ItemPtr(row->item), e);
+        });
+    keySignal(ui::KeyEvent::KeyDown, kBubbling).connect([this](ui::KeyEvent& e) { keyDown(e); });
+}
+
+void GridDataView::clickRow(const ItemPtr& item, ui::MouseEvent& e) {
+    rowClicked.emit(item, e);
+    if (e.handled) return;
+    selection_.click(items_, item, modifiersOf(e.modifiers));
+    announceSelection(true);
+}
+
+void GridDataView::keyDown(ui::KeyEvent& e) {
+    if (e.keyCode == 'A' && e.modifiers == ui::modifier::kControl) {
+        selectAll();
+        e.handled = e.propagates;
+        return;
+    }
+    if (e.keyCode != ui::key::kDown && e.keyCode != ui::key::kUp) return;
+    if (items_.empty()) return;
+    e.handled = e.propagates;
+    const auto step =
+        e.keyCode == ui::key::kDown ? GridSelection::Step::Down : GridSelection::Step::Up;
+    const GridSelection::Modifiers modifiers = modifiersOf(e.modifiers);
+    const ItemPtr next = selection_.step(items_, step, modifiers);
+    if (!next) return;
+    scrollRowIntoView(next);
+    // A plain arrow always announces, as selecting one row does; Ctrl and Shift only a change.
+    announceSelection(!modifiers.shift && !modifiers.ctrl);
+}
+
+}  // namespace cw::mainwindow

@@ -1,0 +1,79 @@
+#include "mainwindow/GridHeader.h"
+
+#include <algorithm>
+
+#include "ui/style/Styles.h"
+
+namespace cw::mainwindow {
+
+GridHeader::GridHeader() {
+    setFixedHeight(kHeight);
+    setStyle<ui::styles::TextTypeFace>("Sans");
+    setStyle<ui::styles::TextSize>(15);
+    setStyle<ui::styles::TextBaseLine>(16);
+    setStyle<ui::styles::TextCapLine>(5);
+    setStyle<ui::styles::TextLineHeight>(20);
+    chevronUp_ = makeChevron("icons/chevron_up.vec");
+    chevronDown_ = makeChevron("icons/chevron_down.vec");
+}
+
+std::shared_ptr<ui::VectorDrawing> GridHeader::makeChevron(std::string_view name) {
+    auto chevron = std::make_shared<ui::VectorDrawing>();
+    chevron->loadDrawing(name);
+    chevron->setVerticalAlignment(ui::Alignment::Center);
+    chevron->setReceivesMouse(false);
+    chevron->setOverrideColorEnabled(true);
+    chevron->setOverrideColor(style<ui::styles::ActiveColor>());
+    return chevron;
+}
+
+void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCellMaker& cells,
+                            std::function<void(int)> sortClicked) {
+    removeAllChildren();
+    cells_.clear();
+    clicks_.clear();
+    chevronColumn_ = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const GridColumn& column = columns[i];
+        auto cell = std::make_shared<GridLine>();
+        cell->setSpacing(5);
+        cell->setVerticalAlignment(ui::Alignment::Stretch);
+        if (column.width > 0) {
+            cell->setHorizontalAlignment(ui::Alignment::Start);
+            cell->setFixedWidth(column.width);
+        } else {
+            cell->setHorizontalAlignment(ui::Alignment::Stretch);
+        }
+        if (auto title = cells.header ? cells.header(column.title) : nullptr) {
+            title->setVerticalAlignment(ui::Alignment::Center);
+            cell->addChild(title);
+        }
+        if (column.sortable()) {
+            auto click = std::make_unique<ui::ClickHandler>();
+            click->attach(cell);
+            click->onClick.connect(
+                [sortClicked, i](ui::UIComponent&, ui::MouseEvent&) { sortClicked(int(i)); });
+            clicks_.push_back(std::move(click));
+        }
+        addChild(cell);
+        cells_.push_back(cell);
+    }
+}
+
+void GridHeader::showSort(int column, bool descending) {
+    chevronUp_->removeFromParent();
+    chevronDown_->removeFromParent();
+    chevronColumn_ = -1;
+    if (column < 0 || size_t(column) >= cells_.size()) return;
+    cells_[size_t(column)]->addChild(descending ? chevronUp_ : chevronDown_);
+    chevronColumn_ = column;
+}
+
+void GridHeader::propertiesChanged(const Keys& keys) {
+    GridLine::propertiesChanged(keys);
+    if (std::find(keys.begin(), keys.end(), styleCollectionKey()) == keys.end()) return;
+    chevronUp_->setOverrideColor(style<ui::styles::ActiveColor>());
+    chevronDown_->setOverrideColor(style<ui::styles::ActiveColor>());
+}
+
+}  // namespace cw::mainwindow
