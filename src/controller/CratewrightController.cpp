@@ -199,9 +199,21 @@ void CratewrightController::describeAudio(model::ContentItem& item, const Conten
                                     : sampleDescription(info));
 }
 
+namespace {
+
+std::u16string fileInfoKey(const model::ContentItem& item) {
+    return item.category() + u"|" + text(item.srcPath());
+}
+
+}  // namespace
+
+void CratewrightController::forgetFileInfo(const model::ContentItem& item) {
+    fileInfos_.erase(fileInfoKey(item));
+}
+
 std::shared_ptr<model::ContentInformation> CratewrightController::fileInfo(
     const model::ContentItem& item) {
-    const std::u16string key = item.category() + u"|" + text(item.srcPath());
+    const std::u16string key = fileInfoKey(item);
     auto& entry = fileInfos_[key];
     if (!entry) entry = std::make_shared<model::ContentInformation>(readFileFacts(item.srcPath()));
     return entry;

@@ -69,6 +69,8 @@ public:
     void describeItem(model::ContentItem& item) const;
     // Size and last write time of the item's file, asked once per category and path.
     std::shared_ptr<model::ContentInformation> fileInfo(const model::ContentItem& item);
+    // Lets the next fileInfo of the item look at its file again (it went or came back).
+    void forgetFileInfo(const model::ContentItem& item);
     static std::u16string sizeText(std::int64_t bytes);
 
     // The items that adding `path` makes: the file itself, or every usable file below the

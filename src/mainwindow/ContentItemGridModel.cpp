@@ -76,6 +76,8 @@ void ContentItemGridModel::setProblems(std::shared_ptr<ItemProblems> problems) {
     problems_ = std::move(problems);
     problemsChanged_ = problems_->marksChanged.connect([this](const std::vector<ItemPtr>& items) {
         for (const ItemPtr& item : items) {
+            // A source that went or came back has other facts now.
+            controller_->forgetFileInfo(*item);
             facts_.erase(item.get());
             itemChanged.emit(item);
         }

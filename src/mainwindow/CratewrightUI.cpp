@@ -168,7 +168,10 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     problems_ = std::make_shared<ItemProblems>(model_);
     grid_->setProblems(problems_);
     connections_.emplace_back(
-        problems_->marksChanged.connect([this](const auto&) { updateProblemNotices(); }));
+        problems_->marksChanged.connect([this](const auto&) {
+            updateProblemNotices();
+            statusLine_->refresh();
+        }));
     updateProblemNotices();
     // A source may have been moved or deleted while the user was in another window.
     connections_.emplace_back(onAttachedToHost.connect(

@@ -233,6 +233,41 @@ TEST_F(NoticeTest, AWrittenBankIsAnnouncedWithShowInFolder) {
     EXPECT_THAT(window->shownInFileManager(), ElementsAre(bank));
 }
 
+// Each failure names the file and the system's reason once: a project saved into a read-only
+// folder, a bank written into one, a sample deleted after it was added.
+TEST_F(NoticeTest, FailuresNameTheFileAndTheReasonOnce) {
+    const auto sample = content("set/a.wav", wav());
+    controller->addPath(filesFolder() / "set");
+    settle();
+    const fs::path locked = root.path() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        controller::testing::WithoutAccessOverride unprivileged;
+        window->queueDialogAnswer(locked / "p.cratewrightproject");
+        choose(u"File", u"Save As...");
+        window->queueDialogAnswer(locked / "b.bank");
+        choose(u"File", u"Generate Bank File...");
+        ASSERT_TRUE(finishGeneration());
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::remove(sample);
+    window->queueDialogAnswer(root.path() / "c.bank");
+    choose(u"File", u"Generate Bank File...");
+    ASSERT_TRUE(finishGeneration());
+
+    const auto text = [](const fs::path& path) { return base::toUtf16(path.string()); };
+    ASSERT_EQ(window->messages().size(), 3u);
+    EXPECT_EQ(window->messages()[0].caption, u"Error when saving bank project");
+    EXPECT_EQ(window->messages()[0].text,
+              u"Error writing file: " + text(locked / "p.cratewrightproject") + u" (Permission denied)");
+    EXPECT_EQ(window->messages()[1].caption, u"Error when creating bank");
+    EXPECT_EQ(window->messages()[1].text,
+              u"Error writing file: " + text(locked / "b.bank") + u" (Permission denied)");
+    EXPECT_EQ(window->messages()[2].text,
+              u"Error reading file: " + text(sample) + u" (No such file or directory)");
+}
+
 // The status line counts the items and their sources' size, or the selection's own.
 TEST_F(NoticeTest, TheStatusLineCountsItemsAndTheSelection) {
     EXPECT_EQ(main->statusLine()->label()->text(), u"No items");
