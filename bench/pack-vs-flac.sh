@@ -9,6 +9,8 @@
 # Corpora, made by sox:
 #   long   COUNT stereo 24-bit 44.1 kHz files of DURATION s (tones, noise and mixes)
 #   hits   HITS short mono 16-bit 44.1 kHz drum-like hits (0.1 to 0.5 s)
+#   one    one stereo 24-bit file of MEMORY_DURATION s (one flac process can use one core only)
+#   mixed  that file and the hits together
 #   memory one stereo 24-bit file of MEMORY_DURATION s, and one of a fifth of that, packed
 #          with --jobs 1, to show that peak memory does not grow with the length of a file
 #
@@ -169,10 +171,16 @@ sox -V1 -n -r 44100 -c 2 -b 24 "$work/memory-long/long.wav" synth "$memory_durat
 sox -V1 -n -r 44100 -c 2 -b 24 "$work/memory-short/short.wav" synth \
     "$((memory_duration / 5))" sine 220 pinknoise vol 0.5
 
+mkdir -p "$work/mixed"
+ln "$work/memory-long/long.wav" "$work/mixed/long.wav"
+ln "$work"/hits/*.wav "$work/mixed/"
+
 echo "machine: $cores cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs"
 echo
 run_corpus long "$work/long"
 run_corpus hits "$work/hits"
+run_corpus one "$work/memory-long"
+run_corpus mixed "$work/mixed"
 
 echo "peak memory of one file, --jobs 1 (flac -5 for comparison):"
 for file in memory-short memory-long; do

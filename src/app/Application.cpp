@@ -54,10 +54,8 @@ Application::~Application() {
 // The window shows the host's root, centred on its monitor; closing it ends the run.
 void Application::openWindow() {
     if (!window_) return;
-    window_->setFlag(true);
     window_->setDestroyOnClose(true);
-    constexpr int kResizable = 1, kStartHidden = 2;
-    window_->open(0, kResizable | kStartHidden, nullptr, host_);
+    window_->open({.resizable = true, .startHidden = true}, host_);
     window_->setIcon("winicons/window.png");
     window_->centreOnScreen();
     window_->show();

@@ -10,12 +10,20 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "audio/FlacFrameNumber.h"
 #include "audio/FourCC.h"
 #include "audio/SampleQuantiser.h"
 #include "base/ByteOrder.h"
+#include "base/Md5.h"
 #include "base/TextConversion.h"
+
+// Exported by libFLAC (1.1.3 and later) but declared only in its internal headers: the
+// segments' encoders leave the MD5 signature to the code that sees the whole signal.
+extern "C" FLAC_API FLAC__bool FLAC__stream_encoder_set_do_md5(FLAC__StreamEncoder* encoder,
+                                                               FLAC__bool value);
 
 namespace cw::audio {
 
@@ -52,6 +60,20 @@ void appendUint32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.insert(out.end(), bytes, bytes + 4);
 }
 
+// The smallest and largest frame written.
+struct FrameSizes {
+    std::uint32_t smallest = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t largest = 0;
+    void note(std::size_t bytes) {
+        smallest = std::min(smallest, std::uint32_t(bytes));
+        largest = std::max(largest, std::uint32_t(bytes));
+    }
+    void note(const FrameSizes& other) {
+        smallest = std::min(smallest, other.smallest);
+        largest = std::max(largest, other.largest);
+    }
+};
+
 // The encoder's output on its way into a SpillBuffer. Without an author, the Vorbis comment
 // block libFLAC always writes (with only its vendor string when given none) is left out as it
 // goes by, the last-block flag moving to the block before it when it was the last one. The
@@ -63,10 +85,12 @@ public:
         : out_(out), collecting_(dropVorbisComment) {}
 
     static FLAC__StreamEncoderWriteStatus write(const FLAC__StreamEncoder*,
-                                                const FLAC__byte buffer[], size_t bytes, uint32_t,
-                                                uint32_t, void* self) {
+                                                const FLAC__byte buffer[], size_t bytes,
+                                                uint32_t samples, uint32_t, void* self) {
         try {
-            static_cast<FlacOutput*>(self)->write(buffer, bytes);
+            auto& output = *static_cast<FlacOutput*>(self);
+            if (samples > 0) output.frameSizes_.note(bytes);
+            output.write(buffer, bytes);
         } catch (const std::exception&) {
             return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
         }
@@ -91,6 +115,8 @@ public:
         *offset = static_cast<FlacOutput*>(self)->position_;
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
+
+    const FrameSizes& frameSizes() const { return frameSizes_; }
 
     // Writes out what is still held back (only a stream cut short leaves anything).
     void flushCollected() {
@@ -161,6 +187,7 @@ private:
     }
 
     base::SpillBuffer& out_;
+    FrameSizes frameSizes_;
     bool collecting_;
     std::vector<std::uint8_t> collected_;  // the stream's first bytes, until the block is found
     std::uint64_t position_ = 0;           // where the encoder writes, in its own positions
@@ -173,7 +200,11 @@ private:
 // The samples of a decoded buffer, handed out a block at a time.
 class BufferSource : public SampleBlockSource {
 public:
-    explicit BufferSource(const SampleBuffer& buffer) : buffer_(buffer) {}
+    explicit BufferSource(const SampleBuffer& buffer, std::uint64_t firstFrame = 0)
+        : buffer_(buffer),
+          start_(std::min<std::size_t>(std::size_t(firstFrame) * channelCount(buffer),
+                                       buffer.samples().size())),
+          at_(start_) {}
     std::int32_t channels() const override { return buffer_.channels(); }
     float sampleRate() const override { return buffer_.sampleRate(); }
     std::size_t read(std::span<float> out) override {
@@ -184,11 +215,22 @@ public:
         at_ += count;
         return count;
     }
-    void rewind() override { at_ = 0; }
+    void rewind() override { at_ = start_; }
+    std::optional<std::uint64_t> frames() const override {
+        return (buffer_.samples().size() - start_) / channelCount(buffer_);
+    }
+    std::unique_ptr<SampleBlockSource> sourceFrom(std::uint64_t frame) const override {
+        return std::make_unique<BufferSource>(buffer_, start_ / channelCount(buffer_) + frame);
+    }
 
 private:
+    static std::size_t channelCount(const SampleBuffer& buffer) {
+        return std::size_t(std::max(buffer.channels(), 1));
+    }
+
     const SampleBuffer& buffer_;
-    std::size_t at_ = 0;
+    std::size_t start_;
+    std::size_t at_;
 };
 
 Block artistComment(std::u16string_view author) {
@@ -317,6 +359,259 @@ std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& sou
     return frames;
 }
 
+// --- One long sample on several encoders ---------------------------------------------------
+
+constexpr std::uint64_t kFlacBlockSize = 4096;
+// STREAMINFO's fields, from the start of the stream: "fLaC", the block header, then the data.
+constexpr std::uint64_t kStreamInfo = 8;
+constexpr std::uint64_t kFrameSizesAt = kStreamInfo + 4;
+constexpr std::uint64_t kFormatAt = kStreamInfo + 10;
+constexpr std::uint64_t kMd5At = kStreamInfo + 18;
+
+// One segment's encoding: its frames (the first segment's with the stream's header in front),
+// the bytes the stream's MD5 is taken over, and its frame sizes.
+struct Segment {
+    std::vector<std::uint8_t> flac;
+    std::vector<std::uint8_t> md5Input;
+    FrameSizes frameSizes;
+};
+
+// The frames of a segment after the first one, renumbered on the way in; the stream's header
+// that its encoder writes too is dropped.
+class SegmentFrames {
+public:
+    SegmentFrames(Segment& segment, std::uint32_t firstNumber)
+        : segment_(segment), next_(firstNumber) {}
+
+    static FLAC__StreamEncoderWriteStatus write(const FLAC__StreamEncoder*,
+                                                const FLAC__byte buffer[], size_t bytes,
+                                                uint32_t samples, uint32_t, void* self) {
+        auto& frames = *static_cast<SegmentFrames*>(self);
+        if (samples == 0) return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+        try {
+            std::vector<std::uint8_t>& out = frames.segment_.flac;
+            const std::size_t before = out.size();
+            appendRenumberedFrame(std::span(buffer, bytes), frames.next_++, out);
+            frames.segment_.frameSizes.note(out.size() - before);
+        } catch (const std::exception&) {
+            return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
+        }
+        return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+    }
+
+private:
+    Segment& segment_;
+    std::uint32_t next_;
+};
+
+// The samples as libFLAC takes its MD5 over them at 24 bits: three bytes each, little-endian.
+void appendMd5Input(std::span<const FLAC__int32> samples, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
+    out.resize(start + samples.size() * 3);
+    std::uint8_t* to = out.data() + start;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = std::uint32_t(samples[i]);
+        to[3 * i] = std::uint8_t(value);
+        to[3 * i + 1] = std::uint8_t(value >> 8);
+        to[3 * i + 2] = std::uint8_t(value >> 16);
+    }
+}
+
+// Reads `frames` frames from `source` in blocks, calling `use` with each block's samples;
+// throws when the source ends early (the file changed while it was read).
+template <typename Use>
+void readFrames(SampleBlockSource& source, std::uint64_t frames, std::vector<float>& block,
+                Use use) {
+    const auto channels = std::uint64_t(source.channels());
+    std::uint64_t left = frames;
+    while (left > 0) {
+        const auto wanted = std::size_t(std::min<std::uint64_t>(block.size() / channels, left));
+        const std::size_t count = source.read(std::span(block).first(wanted * channels));
+        if (count == 0) throw SampleEncodingError("encode", "the sample changed while it was read");
+        use(std::span<const float>(block).first(count));
+        left -= count / channels;
+    }
+}
+
+class SegmentedEncoding {
+public:
+    SegmentedEncoding(SampleBlockSource& source, std::uint64_t frames, std::uint64_t segmentFrames,
+                      base::JobQueue& helpers)
+        : source_(source),
+          channels_(source.channels()),
+          rate_(source.sampleRate()),
+          frames_(frames),
+          segmentFrames_(segmentFrames),
+          segments_(std::size_t((frames + segmentFrames - 1) / segmentFrames)),
+          helpers_(helpers) {}
+
+    // The peak of the whole sample, each segment scanned as a job of its own.
+    float peak() {
+        std::vector<float> peaks(segments_, 0.0f);
+        base::JobGroup jobs(helpers_);
+        for (std::size_t k = 0; k < segments_; ++k) {
+            jobs.post([this, k, &peaks] {
+                const auto source = source_.sourceFrom(firstFrame(k));
+                Blocks blocks{std::size_t(channels_)};
+                readFrames(*source, framesIn(k), blocks.samples, [&](std::span<const float> got) {
+                    peaks[k] = peakMagnitude(got, peaks[k]);
+                });
+            });
+        }
+        jobs.waitAll();
+        return *std::max_element(peaks.begin(), peaks.end());
+    }
+
+    // Encodes every segment and writes the stream to `out`; `metadata` goes to the first.
+    void encode(float peak, BlockList& metadata, bool dropVorbisComment, base::SpillBuffer& out) {
+        std::vector<Segment> done(segments_);
+        base::Md5 md5;
+        FrameSizes frameSizes;
+        {
+            base::JobGroup jobs(helpers_);
+            // Segments made but not yet written stay few, whatever the sample's length.
+            const std::size_t ahead = std::max<std::size_t>(2, 2 * helpers_.parallelism());
+            std::size_t posted = 0;
+            for (std::size_t k = 0; k < segments_; ++k) {
+                for (; posted < segments_ && posted < k + ahead; ++posted) {
+                    jobs.post([&, posted] {
+                        done[posted] = encodeSegment(posted, peak, metadata, dropVorbisComment);
+                    });
+                }
+                jobs.wait(k);
+                Segment segment = std::move(done[k]);
+                out.write(segment.flac.data(), segment.flac.size());
+                md5.update(segment.md5Input);
+                frameSizes.note(segment.frameSizes);
+            }
+        }
+        completeStreamInfo(out, frameSizes, md5.finish());
+    }
+
+private:
+    std::uint64_t firstFrame(std::size_t k) const { return std::uint64_t(k) * segmentFrames_; }
+    std::uint64_t framesIn(std::size_t k) const {
+        return std::min(segmentFrames_, frames_ - firstFrame(k));
+    }
+
+    Segment encodeSegment(std::size_t k, float peak, BlockList& metadata,
+                          bool dropVorbisComment) const {
+        Segment segment;
+        segment.md5Input.reserve(std::size_t(framesIn(k)) * std::size_t(channels_) * 3);
+        Encoder encoder(FLAC__stream_encoder_new());
+        if (!encoder) throw SampleEncodingError("allocate", "out of memory");
+        if (!configure(encoder.get(), channels_, rate_, frames_) ||
+            !FLAC__stream_encoder_set_do_md5(encoder.get(), false)) {
+            throw SampleEncodingError("configure", "unsupported format");
+        }
+        // Only the first segment's header is kept, so only it carries the metadata.
+        base::SpillBuffer header({}, std::numeric_limits<std::size_t>::max());
+        FlacOutput output(header, dropVorbisComment);
+        SegmentFrames frames(segment, std::uint32_t(firstFrame(k) / kFlacBlockSize));
+        FLAC__StreamEncoderInitStatus init;
+        if (k == 0) {
+            if (metadata.size() > 0 &&
+                !FLAC__stream_encoder_set_metadata(encoder.get(), metadata.data(), metadata.size()))
+                throw SampleEncodingError("metadata", "refused");
+            init =
+                FLAC__stream_encoder_init_stream(encoder.get(), FlacOutput::write, FlacOutput::seek,
+                                                 FlacOutput::tell, nullptr, &output);
+        } else {
+            init = FLAC__stream_encoder_init_stream(encoder.get(), SegmentFrames::write, nullptr,
+                                                    nullptr, nullptr, &frames);
+        }
+        if (init != FLAC__STREAM_ENCODER_INIT_STATUS_OK)
+            throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
+
+        const auto source = source_.sourceFrom(firstFrame(k));
+        Blocks blocks{std::size_t(channels_)};
+        const double gain = 1.0 / double(peak == 0.0f ? 1.0f : peak);
+        bool failed = false;
+        readFrames(*source, framesIn(k), blocks.samples, [&](std::span<const float> got) {
+            if (failed) return;
+            quantiseTo24Bits(got, gain, blocks.quantised.data());
+            const auto quantised = std::span<const FLAC__int32>(blocks.quantised).first(got.size());
+            appendMd5Input(quantised, segment.md5Input);
+            failed = !FLAC__stream_encoder_process_interleaved(
+                encoder.get(), quantised.data(), unsigned(got.size() / std::size_t(channels_)));
+        });
+        // finish must run whatever happened, to release the encoder's state.
+        const std::string state =
+            FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder.get())];
+        const bool finished = FLAC__stream_encoder_finish(encoder.get());
+        if (failed) throw SampleEncodingError("encode", state);
+        if (!finished) {
+            throw SampleEncodingError(
+                "finish",
+                FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder.get())]);
+        }
+        if (k == 0) {
+            output.flushCollected();
+            std::vector<std::uint8_t> stream = header.takeMemory();
+            stream.insert(stream.end(), segment.flac.begin(), segment.flac.end());
+            segment.flac = std::move(stream);
+            segment.frameSizes = output.frameSizes();
+        }
+        return segment;
+    }
+
+    // Writes what only the whole stream knows into its STREAMINFO: the frame sizes, the length
+    // and the MD5 signature.
+    void completeStreamInfo(base::SpillBuffer& out, const FrameSizes& sizes,
+                            const base::Md5::Digest& md5) const {
+        std::uint8_t frameSizes[6];
+        for (int i = 0; i < 3; ++i) {
+            frameSizes[i] = std::uint8_t(sizes.smallest >> (16 - 8 * i));
+            frameSizes[3 + i] = std::uint8_t(sizes.largest >> (16 - 8 * i));
+        }
+        out.seek(kFrameSizesAt);
+        out.write(frameSizes, sizeof frameSizes);
+        const std::uint64_t format = std::uint64_t(std::uint32_t(rate_)) << 44 |
+                                     std::uint64_t(channels_ - 1) << 41 |
+                                     std::uint64_t(kDeclaredBitsPerSample - 1) << 36 | frames_;
+        std::uint8_t formatBytes[8];
+        for (int i = 0; i < 8; ++i) formatBytes[i] = std::uint8_t(format >> (56 - 8 * i));
+        out.seek(kFormatAt);
+        out.write(formatBytes, sizeof formatBytes);
+        out.seek(kMd5At);
+        out.write(md5.data(), md5.size());
+        out.seek(out.size());
+    }
+
+    SampleBlockSource& source_;
+    std::int32_t channels_;
+    float rate_;
+    std::uint64_t frames_;
+    std::uint64_t segmentFrames_;
+    std::size_t segments_;
+    base::JobQueue& helpers_;
+};
+
+// The segment length to use for the source, or 0 for one encoder: the libFLAC version must
+// be the one whose frames are known not to depend on each other, the source must be readable
+// from any frame, its format one libFLAC takes in blocks of kFlacBlockSize frames, and it
+// must be longer than one segment.
+std::uint64_t segmentLength(SampleBlockSource& source, std::uint64_t wanted) {
+    wanted = wanted / kFlacBlockSize * kFlacBlockSize;
+    const std::optional<std::uint64_t> frames = source.frames();
+    if (wanted == 0 || !frames || *frames <= wanted || *frames >= (std::uint64_t(1) << 36) ||
+        std::string_view(FLAC__VERSION_STRING) != kSegmentedFlacVersion || !source.sourceFrom(0)) {
+        return 0;
+    }
+    // The block size is settled when an encoder starts; a format libFLAC refuses is left to
+    // one encoder, which reports it.
+    Encoder probe(FLAC__stream_encoder_new());
+    const auto discard = [](const FLAC__StreamEncoder*, const FLAC__byte[], size_t, uint32_t,
+                            uint32_t, void*) { return FLAC__STREAM_ENCODER_WRITE_STATUS_OK; };
+    return probe && configure(probe.get(), source.channels(), source.sampleRate(), *frames) &&
+                   FLAC__stream_encoder_init_stream(probe.get(), discard, nullptr, nullptr, nullptr,
+                                                    nullptr) ==
+                       FLAC__STREAM_ENCODER_INIT_STATUS_OK &&
+                   FLAC__stream_encoder_get_blocksize(probe.get()) == kFlacBlockSize
+               ? wanted
+               : 0;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sampleRate) {
@@ -347,12 +642,23 @@ std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sa
 
 void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaData,
                          std::u16string_view author, std::span<const ChunkRecord> chunks,
-                         base::SpillBuffer& out) {
+                         base::SpillBuffer& out, const BankEncoding& encoding) {
     const std::int32_t channels = source.channels();
     const float rate = source.sampleRate();
     if (!(rate >= 1.0f && rate < 4294967296.0f) || channels < 1) {
         throw SampleEncodingError("configure", "unsupported format (" + std::to_string(channels) +
                                                    " channels, " + std::to_string(rate) + " Hz)");
+    }
+    if (const std::uint64_t segmentFrames = segmentLength(source, encoding.segmentFrames)) {
+        base::JobQueue inline_;
+        SegmentedEncoding segmented(source, *source.frames(), segmentFrames,
+                                    encoding.helpers ? *encoding.helpers : inline_);
+        const float peak = segmented.peak();
+        BlockList metadata;
+        if (!addMetadataBlocks(metadata, rate, metaData, author, chunks, peak))
+            throw SampleEncodingError("metadata", "out of memory");
+        segmented.encode(peak, metadata, author.empty(), out);
+        return;
     }
     // The first pass finds the peak (and the length), the second scales by it.
     Blocks blocks{std::size_t(channels)};
@@ -399,12 +705,13 @@ std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
                                               [[maybe_unused]] std::int32_t sourceBitsPerSample,
                                               const SampleMetaData& metaData,
                                               std::u16string_view author,
-                                              std::span<const ChunkRecord> chunks) {
+                                              std::span<const ChunkRecord> chunks,
+                                              const BankEncoding& encoding) {
     // The quantiser always scales to 24-bit full scale, so the source's depth is not needed:
     // the stream declares 24 bits whatever the source had.
     BufferSource source(buffer);
     base::SpillBuffer out({}, std::numeric_limits<std::size_t>::max());
-    encodeSampleForBank(source, metaData, author, chunks, out);
+    encodeSampleForBank(source, metaData, author, chunks, out, encoding);
     return out.takeMemory();
 }
 

@@ -11,6 +11,7 @@
 #include "audio/SampleBlockSource.h"
 #include "audio/SampleBuffer.h"
 #include "audio/SampleMetaData.h"
+#include "base/JobQueue.h"
 #include "base/SpillBuffer.h"
 
 namespace cw::audio {
@@ -46,16 +47,35 @@ private:
 // memory used does not depend on the sample's length. Writes the complete FLAC file to `out`
 // (from its start). Throws SampleEncodingError when libFLAC refused the format (channel count,
 // sample rate) or the encoding failed, and passes on the source's and the output's failures.
+//
+// A long source that can be read from any frame (SampleBlockSource::sourceFrom) is cut into
+// segments of `segmentFrames` frames (a multiple of the FLAC block size), each encoded by its
+// own encoder as a job of `helpers`, so idle workers share one long sample. The segments'
+// frames are renumbered and the stream information completed (frame sizes, length, MD5 of the
+// whole signal), which gives the same bytes as one encoder: each frame is encoded from its
+// own block alone. That is how the libFLAC version named by kSegmentedFlacVersion behaves, and
+// a test compares the two; with any other version, one encoder does the whole sample.
+struct BankEncoding {
+    static constexpr std::uint64_t kDefaultSegmentFrames = 32 * 4096;
+    // Where segments are posted; none runs them on the calling thread.
+    base::JobQueue* helpers = nullptr;
+    // 0 encodes every sample with one encoder.
+    std::uint64_t segmentFrames = kDefaultSegmentFrames;
+};
+
+inline constexpr std::string_view kSegmentedFlacVersion = "1.4.2";
+
 void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaData,
                          std::u16string_view author, std::span<const ChunkRecord> chunks,
-                         base::SpillBuffer& out);
+                         base::SpillBuffer& out, const BankEncoding& encoding = {});
 
 // The same for a decoded sample, returning the complete FLAC file.
 std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,
                                               std::int32_t sourceBitsPerSample,
                                               const SampleMetaData& metaData,
                                               std::u16string_view author,
-                                              std::span<const ChunkRecord> chunks);
+                                              std::span<const ChunkRecord> chunks,
+                                              const BankEncoding& encoding = {});
 
 // The data of a RIFF "smpl" chunk for the record: 36 bytes, or 60 with the record's loop.
 std::vector<std::uint8_t> smplChunkData(const SampleMetaData& metaData, float sampleRate);

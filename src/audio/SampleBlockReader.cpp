@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "audio/MemoryStreamBuf.h"
 #include "audio/SampleFormatError.h"
 #include "audio/SampleLoader.h"
 #include "base/TextConversion.h"
@@ -26,10 +28,30 @@ auto guarded(const std::filesystem::path& path, Step step) {
     }
 }
 
+// Files up to this size are read whole, in one go.
+constexpr std::uintmax_t kReadWhole = 1024 * 1024;
+
+// The file's bytes when it is small; none when it is larger or cannot be read (the loader then
+// opens it itself and reports why it cannot).
+std::shared_ptr<const std::vector<std::uint8_t>> smallFileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file.is_open()) return nullptr;
+    const auto size = std::streamoff(file.tellg());
+    if (size < 0 || std::uintmax_t(size) > kReadWhole) return nullptr;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::size_t(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes->data()), size) || file.gcount() != size)
+        return nullptr;
+    return bytes;
+}
+
 }  // namespace
 
-SampleBlockReader::SampleBlockReader(std::filesystem::path path) : path_(std::move(path)) {
-    SampleLoader loader(path_);
+SampleBlockReader::SampleBlockReader(std::filesystem::path path)
+    : path_(std::move(path)), fileBytes_(smallFileBytes(path_)) {
+    SampleLoader loader(fileBytes_ ? std::filesystem::path() : path_);
+    std::optional<MemoryIstream> memory;
+    if (fileBytes_) loader.setLentStream(memory.emplace(*fileBytes_));
     loader.setInfoOnly(true);
     loader.runToCompletion();
     if (loader.status() != tasks::TaskStatus::Done)
@@ -57,16 +79,47 @@ SampleBlockReader::SampleBlockReader(std::filesystem::path path) : path_(std::mo
     if (kind_ != Kind::Held) open();
 }
 
+SampleBlockReader::SampleBlockReader(std::filesystem::path path,
+                                     std::shared_ptr<const std::vector<std::uint8_t>> held,
+                                     const StoredSamples& stored, std::uint64_t frame)
+    : path_(std::move(path)),
+      fileBytes_(std::move(held)),
+      channels_(stored.channels),
+      sampleRate_(stored.sampleRate),
+      kind_(Kind::Stored) {
+    const std::uint64_t skipped = std::min(frame, stored.frames);
+    contents_.stored = stored;
+    contents_.stored.offset +=
+        skipped * std::uint64_t(stored.encoding.bytes) * std::uint64_t(stored.channels);
+    contents_.stored.frames -= skipped;
+    open();
+}
+
 SampleBlockReader::~SampleBlockReader() = default;
+
+std::optional<std::uint64_t> SampleBlockReader::frames() const {
+    if (kind_ != Kind::Stored) return std::nullopt;
+    return contents_.stored.frames;
+}
+
+std::unique_ptr<SampleBlockSource> SampleBlockReader::sourceFrom(std::uint64_t frame) const {
+    if (kind_ != Kind::Stored) return nullptr;
+    return std::unique_ptr<SampleBlockSource>(
+        new SampleBlockReader(path_, fileBytes_, contents_.stored, frame));
+}
 
 void SampleBlockReader::open() {
     guarded(path_, [&] {
         flacReader_.reset();
         stream_.reset();
-        errno = 0;
-        auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
-        if (!file->is_open()) throw StreamReadError(errno);
-        file_ = std::move(file);
+        if (fileBytes_) {
+            file_ = std::make_unique<MemoryIstream>(*fileBytes_);
+        } else {
+            errno = 0;
+            auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
+            if (!file->is_open()) throw StreamReadError(errno);
+            file_ = std::move(file);
+        }
         stream_ = std::make_unique<SampleStream>(*file_);
         if (kind_ == Kind::Flac) {
             flacContents_ = {};

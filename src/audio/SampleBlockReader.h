@@ -28,7 +28,8 @@ private:
 
 // Reads the samples of a sample file block by block, holding one block rather than the whole
 // sample: WAV and AIFF samples are read where they are stored, FLAC frames are decoded one at
-// a time, a wavetable (fixed in size) is decoded whole. The samples equal those a SampleLoader
+// a time, a wavetable (fixed in size) is decoded whole. A small file is read into memory once
+// and read from there. The samples equal those a SampleLoader
 // decodes; the file's metadata, artist and chunks are read as a SampleLoader reads them.
 class SampleBlockReader : public SampleBlockSource {
 public:
@@ -42,21 +43,30 @@ public:
     // Throws SampleReadError.
     std::size_t read(std::span<float> out) override;
     void rewind() override;
+    // Known for WAV and AIFF samples.
+    std::optional<std::uint64_t> frames() const override;
+    // For WAV and AIFF samples: a reader of the stored samples alone, without metadata.
+    std::unique_ptr<SampleBlockSource> sourceFrom(std::uint64_t frame) const override;
 
 private:
+    SampleBlockReader(std::filesystem::path path,
+                      std::shared_ptr<const std::vector<std::uint8_t>> held,
+                      const StoredSamples& stored, std::uint64_t frame);
     void open();
     std::size_t readStored(std::span<float> out);
     std::size_t readFlac(std::span<float> out);
     std::size_t readHeld(std::span<float> out);
 
     std::filesystem::path path_;
+    // A small file's bytes, read once; reading them again costs no file operation.
+    std::shared_ptr<const std::vector<std::uint8_t>> fileBytes_;
     SampleContents contents_;
     std::int32_t channels_ = 1;
     float sampleRate_ = 44100.0f;
     enum class Kind { Stored, Flac, Held };
     Kind kind_ = Kind::Held;
 
-    std::unique_ptr<std::ifstream> file_;
+    std::unique_ptr<std::istream> file_;
     std::unique_ptr<SampleStream> stream_;
     std::uint64_t framesRead_ = 0;  // stored or held samples
     SampleContents flacContents_;   // what a FLAC reader fills in besides the samples

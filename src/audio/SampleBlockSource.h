@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 
 namespace cw::audio {
@@ -18,6 +20,12 @@ public:
     // out.size() samples (which holds at least one frame); returns how many, 0 at the end.
     virtual std::size_t read(std::span<float> out) = 0;
     virtual void rewind() = 0;
+
+    // The number of frames, when it is known before reading them.
+    virtual std::optional<std::uint64_t> frames() const { return std::nullopt; }
+    // A second source over the same samples that starts at `frame` (at most frames()), read
+    // independently of this one (on another thread too); none when the source cannot do that.
+    virtual std::unique_ptr<SampleBlockSource> sourceFrom(std::uint64_t) const { return nullptr; }
 };
 
 }  // namespace cw::audio

@@ -121,15 +121,7 @@ std::istream* SampleLoader::openSource(std::unique_ptr<std::istream>& opened) {
         return opened.get();
     }
     if (!data_.empty()) {
-        // The stream buffer lives as long as the stream that uses it.
-        struct MemoryStream : std::istream {
-            explicit MemoryStream(std::span<const std::uint8_t> bytes)
-                : std::istream(nullptr), buf(bytes) {
-                rdbuf(&buf);
-            }
-            MemoryStreamBuf buf;
-        };
-        opened = std::make_unique<MemoryStream>(data_);
+        opened = std::make_unique<MemoryIstream>(data_);
         return opened.get();
     }
     if (ownedStream_) return ownedStream_.get();

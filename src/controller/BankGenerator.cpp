@@ -93,7 +93,12 @@ std::vector<std::uint8_t> headerPng(const model::CratewrightModel& model) {
 // beside the bank, so a worker's memory does not grow with the length of what it encodes.
 constexpr std::size_t kEncodedInMemory = 1024 * 1024;
 
-base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& spillBeside) {
+// Samples this long are always shared out in segments when there are several workers: the
+// other workers are better used on them than on the items after them.
+constexpr std::uint64_t kAlwaysSharedFrames = 60 * 48000;
+
+base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& spillBeside,
+                                const OrderedWorkPool& pool) {
     base::SpillBuffer encoded(spillBeside, kEncodedInMemory);
     try {
         audio::SampleBlockReader reader(item.srcPath());
@@ -104,8 +109,15 @@ base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& 
                 break;
             }
         }
+        // Segments cost a little more than one encoder; they pay when other workers are free
+        // to take them.
+        audio::BankEncoding encoding;
+        encoding.helpers = &pool.helpers();
+        const bool alwaysShared =
+            pool.workers() > 1 && reader.frames().value_or(0) >= kAlwaysSharedFrames;
+        if (!alwaysShared && !pool.helpAtHand()) encoding.segmentFrames = 0;
         audio::encodeSampleForBank(reader, reader.contents().metaData, item.author().value(),
-                                   chunks, encoded);
+                                   chunks, encoded, encoding);
     } catch (const audio::SampleReadError& error) {
         // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
         throw base::FileError(
@@ -217,12 +229,12 @@ void BankGenerator::checkItems() const {
     checkSourcesReadable(model_.items());
 }
 
-ItemBytes BankGenerator::itemBytes(const model::ContentItem& item,
-                                   const fs::path& spillBeside) const {
+ItemBytes BankGenerator::itemBytes(const model::ContentItem& item, const fs::path& spillBeside,
+                                   const OrderedWorkPool& pool) const {
     const ContentType& type = contentTypes_.categoryFor(item.category());
     if (type.isPreset && (type.descriptionEditable || type.authorEditable))
         return stampedPreset(item);
-    if (type.isAudio) return encodedSample(item, spillBeside);
+    if (type.isAudio) return encodedSample(item, spillBeside, pool);
     return fileBytes(item.srcPath());
 }
 
@@ -254,22 +266,21 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
             if (options.progress) options.progress(progress);
         };
         report();
-        OrderedWorkPool(options.workers)
-            .run(
-                items.size(),
-                [&](std::size_t i) { return itemBytes(*items[i], file.temporaryPath()); },
-                [&](std::size_t i, ItemBytes&& bytes) {
-                    std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
-                               bytes);
-                    progress.itemsDone = i + 1;
-                    progress.workDone += work[i];
-                    progress.bytesWritten += std::visit(
-                        [](const auto& data) { return std::uint64_t(data.size()); }, bytes);
-                    progress.currentFile =
-                        i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();
-                    report();
-                },
-                options.stop);
+        const OrderedWorkPool pool(options.workers);
+        pool.run(
+            items.size(),
+            [&](std::size_t i) { return itemBytes(*items[i], file.temporaryPath(), pool); },
+            [&](std::size_t i, ItemBytes&& bytes) {
+                std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
+                           bytes);
+                progress.itemsDone = i + 1;
+                progress.workDone += work[i];
+                progress.bytesWritten +=
+                    std::visit([](const auto& data) { return std::uint64_t(data.size()); }, bytes);
+                progress.currentFile = i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();
+                report();
+            },
+            options.stop);
         writer.finish();
     } catch (const WorkCancelled&) {
         throw BankGenerationCancelled();

@@ -33,9 +33,10 @@ public:
 private:
     void checkItems() const;
     // The bytes of the item's bank entry; runs on worker threads. A long encoded sample goes
-    // to an unnamed temporary file beside `spillBeside`.
-    ItemBytes itemBytes(const model::ContentItem& item,
-                        const std::filesystem::path& spillBeside) const;
+    // to an unnamed temporary file beside `spillBeside`; a long one may be shared out as jobs
+    // of the pool's other workers.
+    ItemBytes itemBytes(const model::ContentItem& item, const std::filesystem::path& spillBeside,
+                        const OrderedWorkPool& pool) const;
 
     const model::CratewrightModel& model_;
     const ContentTypeTable& contentTypes_;

@@ -22,17 +22,35 @@ struct Slot {
 // What the workers and the consuming thread share, under the mutex.
 class SharedState {
 public:
-    SharedState(std::size_t count, std::size_t inFlightLimit)
-        : count_(count), inFlightLimit_(inFlightLimit) {}
+    SharedState(std::size_t count, std::size_t inFlightLimit, std::atomic<unsigned>& idle,
+                std::atomic<bool>& allTaken)
+        : count_(count), inFlightLimit_(inFlightLimit), idle_(idle), allTaken_(allTaken) {}
 
-    // Worker side: the next index to make, or none when the worker should end.
-    std::optional<std::size_t> take() {
+    enum class Next { Job, Item, End };
+
+    // Worker side: what to do next; `index` is the item to make for Next::Item.
+    Next take(std::size_t& index, const base::JobQueue& helpers) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return ending_ || !mayTake() || next_ - consumed_ < inFlightLimit_; });
-        if (ending_ || !mayTake()) return std::nullopt;
+        ++idle_;
+        changed_.wait(lock, [&] {
+            return ending_ || helpers.hasQueued() ||
+                   (mayTake() ? next_ - consumed_ < inFlightLimit_ : making_ == 0);
+        });
+        --idle_;
+        if (ending_) return Next::End;
+        if (helpers.hasQueued()) return Next::Job;
+        if (!mayTake()) return Next::End;
         slots_.emplace_back();
-        return next_++;
+        ++making_;
+        index = next_++;
+        if (!mayTake()) allTaken_ = true;
+        return Next::Item;
+    }
+
+    // Wakes the workers for a job posted to the helpers.
+    void jobPosted() {
+        { std::lock_guard lock(mutex_); }
+        changed_.notify_all();
     }
 
     void deliver(std::size_t index, std::optional<ItemBytes> bytes, std::exception_ptr error) {
@@ -42,6 +60,7 @@ public:
             slot.bytes = std::move(bytes);
             slot.error = std::move(error);
             slot.ready = true;
+            --making_;
             if (slot.error) firstFailure_ = std::min(firstFailure_, index);
         }
         changed_.notify_all();
@@ -87,8 +106,11 @@ private:
     std::deque<Slot> slots_;  // items next_ - slots_.size() .. next_ - 1
     std::size_t count_;
     std::size_t inFlightLimit_;
+    std::atomic<unsigned>& idle_;  // workers waiting in take()
+    std::atomic<bool>& allTaken_;
     std::size_t next_ = 0;
     std::size_t consumed_ = 0;
+    std::size_t making_ = 0;  // items taken but not delivered
     std::size_t firstFailure_ = SIZE_MAX - 1;
     bool cancelled_ = false;
     bool ending_ = false;
@@ -97,7 +119,8 @@ private:
 }  // namespace
 
 OrderedWorkPool::OrderedWorkPool(unsigned workers)
-    : workers_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())) {}
+    : workers_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())),
+      helpers_(workers_) {}
 
 void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consume& consume,
                           std::stop_token stop) const {
@@ -106,19 +129,33 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
         return;
     }
     // The item being consumed counts too: 2 x workers in all.
-    SharedState state(count, std::size_t(workers_) * 2 - 1);
+    idle_ = 0;
+    allTaken_ = false;
+    SharedState state(count, std::size_t(workers_) * 2 - 1, idle_, allTaken_);
     std::stop_callback onStop(stop, [&] { state.cancel(); });
 
+    helpers_.setParallelism(workers_);
+    helpers_.setPosted([&] { state.jobPosted(); });
+    struct Unhook {
+        base::JobQueue& helpers;
+        ~Unhook() { helpers.setPosted({}); }
+    } unhook{helpers_};
     auto work = [&] {
-        while (const auto index = state.take()) {
+        std::size_t index = 0;
+        for (SharedState::Next next;
+             (next = state.take(index, helpers_)) != SharedState::Next::End;) {
+            if (next == SharedState::Next::Job) {
+                helpers_.runOne();
+                continue;
+            }
             std::optional<ItemBytes> bytes;
             std::exception_ptr error;
             try {
-                bytes = produce(*index);
+                bytes = produce(index);
             } catch (...) {
                 error = std::current_exception();
             }
-            state.deliver(*index, std::move(bytes), std::move(error));
+            state.deliver(index, std::move(bytes), std::move(error));
         }
     };
     std::vector<std::jthread> threads;
@@ -131,8 +168,8 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
             threads.clear();
         }
     } joiner{state, threads};
-    const unsigned started = unsigned(std::min<std::size_t>(workers_, count));
-    for (unsigned i = 0; i < started; ++i) threads.emplace_back(work);
+    // Every worker, even for fewer items: they help with the items' jobs.
+    for (unsigned i = 0; i < workers_; ++i) threads.emplace_back(work);
 
     for (std::size_t index = 0; index < count; ++index) {
         std::optional<Slot> slot = state.await();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/JobQueue.h"
 #include "base/SpillBuffer.h"
 
 namespace cw::controller {
@@ -25,7 +27,8 @@ public:
 
 // Makes items 0 .. count-1 on a pool of worker threads and hands them to the caller's thread
 // strictly in index order. At most two items per worker are made but not yet handed over, so
-// the memory held does not grow with the number of items.
+// the memory held does not grow with the number of items. A worker stays while items are being
+// made, to run the jobs they post to helpers().
 class OrderedWorkPool {
 public:
     // Runs on a worker; may throw.
@@ -37,6 +40,12 @@ public:
     explicit OrderedWorkPool(unsigned workers);
 
     unsigned workers() const { return workers_; }
+    // Jobs that an item being made posts here are taken on by the workers that are free (before
+    // they start a new item), so one long item can spread over all of them.
+    base::JobQueue& helpers() const { return helpers_; }
+    // During run(): whether jobs posted now would find another worker to run them soon, that
+    // is, whether one waits for work or every item has been taken.
+    bool helpAtHand() const { return workers_ > 1 && (idle_ > 0 || allTaken_); }
 
     // Returns when every item was consumed. When an item fails (in produce or consume), no item
     // after it is consumed and the failure of the first failing item in index order is
@@ -47,6 +56,9 @@ public:
 
 private:
     unsigned workers_;
+    mutable base::JobQueue helpers_;
+    mutable std::atomic<unsigned> idle_ = 0;
+    mutable std::atomic<bool> allTaken_ = false;
 };
 
 }  // namespace cw::controller

@@ -1,7 +1,5 @@
 #include "mainwindow/GridDataView.h"
 
-#include <algorithm>
-
 #include "ui/input/KeyCodes.h"
 #include "ui/style/Styles.h"
 
@@ -160,20 +158,17 @@ void GridDataView::clearSelection() {
 // --- Refresh ---
 
 GridDataView::Refresh GridDataView::refreshFor(const Keys& keys) const {
-    auto has = [&](ui::PropertyKey key) {
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    };
     Refresh r;
-    r.columns = has(kModel);
-    r.items = r.columns || has(kItems);
-    r.sort = r.items || has(kSort);
-    r.lineLayout = has(kLineLayout);
+    r.columns = keys.contains(kModel);
+    r.items = r.columns || keys.contains(kItems);
+    r.sort = r.items || keys.contains(kSort);
+    r.lineLayout = keys.contains(kLineLayout);
     r.order = r.sort;
-    r.allCells = r.columns || has(kAllDataDirty);
-    r.staleCells = !r.allCells && has(kSomeDataDirty);
-    r.cellsInView = r.items || r.order || r.allCells || r.lineLayout || has(kViewport);
-    r.allColours = has(styleCollectionKey());
-    r.someColours = !r.allColours && has(kSelectionDirty);
+    r.allCells = r.columns || keys.contains(kAllDataDirty);
+    r.staleCells = !r.allCells && keys.contains(kSomeDataDirty);
+    r.cellsInView = r.items || r.order || r.allCells || r.lineLayout || keys.contains(kViewport);
+    r.allColours = keys.contains(styleCollectionKey());
+    r.someColours = !r.allColours && keys.contains(kSelectionDirty);
     return r;
 }
 

@@ -1,7 +1,5 @@
 #include "mainwindow/GridHeader.h"
 
-#include <algorithm>
-
 #include "ui/style/Styles.h"
 
 namespace cw::mainwindow {
@@ -71,7 +69,7 @@ void GridHeader::showSort(int column, bool descending) {
 
 void GridHeader::propertiesChanged(const Keys& keys) {
     GridLine::propertiesChanged(keys);
-    if (std::find(keys.begin(), keys.end(), styleCollectionKey()) == keys.end()) return;
+    if (!keys.contains(styleCollectionKey())) return;
     chevronUp_->setOverrideColor(style<ui::styles::ActiveColor>());
     chevronDown_->setOverrideColor(style<ui::styles::ActiveColor>());
 }

@@ -1,6 +1,5 @@
 #include "mainwindow/GridText.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "graphics/Canvas.h"
@@ -38,10 +37,8 @@ void GridText::layoutChildren() { setContentSizeQuietly(measured_); }
 void GridText::propertiesChanged(const Keys& keys) {
     ui::UIComponent::propertiesChanged(keys);
     // The base marks the font stale when a text style changed.
-    const bool lineHeight =
-        std::find(keys.begin(), keys.end(), ui::typeKey<ui::styles::TextLineHeight>()) != keys.end();
-    if (fontDirty() || lineHeight) measure();
-    if (std::find(keys.begin(), keys.end(), ui::typeKey<ui::styles::TextColor>()) != keys.end()) repaint();
+    if (fontDirty() || keys.contains(ui::typeKey<ui::styles::TextLineHeight>())) measure();
+    if (keys.contains(ui::typeKey<ui::styles::TextColor>())) repaint();
 }
 
 void GridText::paint(graphics::Canvas& canvas) {

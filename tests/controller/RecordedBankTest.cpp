@@ -189,8 +189,8 @@ TEST_F(RecordedBank, SamplesOfEveryFormatEncodeToTheRecordedBytes) {
 }
 
 // An encoded sample too long to be held in memory goes through an unnamed temporary file beside
-// the bank: the entry has the bytes of an encoding of the whole decoded sample, and nothing is
-// left in the bank's folder.
+// the bank: the entry has the bytes of one encoder given the whole decoded sample (the bank's
+// encoder cuts it into segments), and nothing is left in the bank's folder.
 TEST_F(RecordedBank, ALongSampleIsStoredAsAnEncodingOfItsWholeDecode) {
     const fs::path source = content("long.wav", pcmWav(2, 250000, 24, 11));
     add("long.wav", readFileBytes(source))->author().setValue(u"");
@@ -199,8 +199,8 @@ TEST_F(RecordedBank, ALongSampleIsStoredAsAnEncodingOfItsWholeDecode) {
 
     cw::audio::SampleLoader loader(source);
     loader.runToCompletion();
-    const Bytes expected =
-        cw::audio::encodeSampleForBank(loader.buffer(), 24, loader.metaData(), u"", {});
+    const Bytes expected = cw::audio::encodeSampleForBank(loader.buffer(), 24, loader.metaData(),
+                                                          u"", {}, {nullptr, 0});
     ASSERT_GT(expected.size(), 1024u * 1024u);
     cw::bank::BankReader reader(out.path() / "long.bank");
     ASSERT_EQ(reader.entries()[2].name, "samples/long.flac");

@@ -19,9 +19,8 @@
 #include "ui/core/Cursor.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/WindowInput.h"
 #include "ui/resources/EmbeddedFiles.h"
-
-#include "ui/core/FileDragDropMetaModePayload.h"
 
 namespace cw::platform::gtk {
 
@@ -88,7 +87,8 @@ struct GtkUIWindow::Native {
     GtkWidget* area = nullptr;
     std::unique_ptr<MenuBar> menuBar;
     std::shared_ptr<ui::UI> host;
-    int flags = 0;
+    std::unique_ptr<ui::WindowInput> input;
+    ui::WindowOptions options;
     graphics::Surface buffer{0, 0};
     graphics::Region pending;  // device pixels the host has still to paint into the buffer
     std::shared_ptr<const ui::Cursor> cursor;
@@ -96,25 +96,26 @@ struct GtkUIWindow::Native {
     int minimumWidth = -1, minimumHeight = -1;  // applied size request, logical pixels
     guint timer = 0;
     guint validateSource = 0;
-    guint closeSource = 0;
     GtkIMContext* im = nullptr;
     std::vector<base::ScopedConnection> connections;
     bool destroying = false;
-    std::shared_ptr<ui::FileDragDropMetaModePayload> dragPayload;
-    bool dragDataRequested = false;
     GdkRectangle imCaret{-1, -1, 0, 0};  // last caret place given to the input method
-    int dragX = 0, dragY = 0;  // where the last drag motion was
-    bool dragInside = false;   // a drag is over the window (or dropped on it)
-    bool dropPending = false;
-    int dropX = 0, dropY = 0;
-    guint dropTime = 0;
+    guint dropTime = 0;  // of a drop that waits for the drag's file list
     guint leaveSource = 0;
 
     int factor() const { return area ? std::max(1, gtk_widget_get_scale_factor(area)) : 1; }
+    graphics::Point pixel(double x, double y) const {
+        const int f = factor();
+        return {float(x * f), float(y * f)};
+    }
 
     void validate() {
-        if (!host) return;
-        host->validate();
+        if (input) input->validate();
+    }
+
+    // The window follows each validation of the host.
+    void validated() {
+        if (destroying) return;
         applyMinimumSize();
         placeInputMethodCandidates();
     }
@@ -222,7 +223,7 @@ struct GtkUIWindow::Native {
     void allocated(int width, int height) {
         if (!host) return;
         const int f = factor();
-        if (flags & kResizable)
+        if (options.resizable)
             host->root()->setSize(float(width * f) / host->scale(), float(height * f) / host->scale());
         resizeBuffer(width * f, height * f);
         validate();
@@ -236,37 +237,29 @@ struct GtkUIWindow::Native {
         allocated(gtk_widget_get_allocated_width(area), gtk_widget_get_allocated_height(area));
     }
 
-    void modifiersFrom(guint state) { host->modifiersChanged(modifiersFromState(state)); }
+    void modifiersFrom(guint state) { input->modifiersChanged(modifiersFromState(state)); }
 
     bool keyPressed(GdkEventKey* event) {
-        host->modifiersChanged(modifiersAfterKey(event->state, event->keyval, true));
-        const int32_t code = keyCodeFromKeyval(event->keyval);
-        bool handled = code != 0 && host->keyDown(code);
-        bool tookShortcut = false;
-        if (!handled && code != 0 && owner->menu_)
-            tookShortcut = ui::matchShortcut(*owner->menu_, host->modifiers(), code);
+        input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, true));
+        const ui::KeyOutcome outcome = input->keyDown(keyCodeFromKeyval(event->keyval));
+        if (destroying) return true;  // the key closed the window
+        bool handled = outcome != ui::KeyOutcome::Unhandled;
         // Characters come through the input method, also for keys the host took, so dead keys,
         // compose sequences and input methods work; a key that chose a menu item types nothing.
-        if (!tookShortcut && host && gtk_im_context_filter_keypress(im, event)) handled = true;
-        handled = handled || tookShortcut;
-        validate();
+        if (outcome != ui::KeyOutcome::Shortcut && gtk_im_context_filter_keypress(im, event))
+            handled = true;
         // F10 is left to GTK when nothing took it, so the menu bar can be reached by keyboard.
         return handled || event->keyval != GDK_KEY_F10;
     }
 
     bool keyReleased(GdkEventKey* event) {
-        host->modifiersChanged(modifiersAfterKey(event->state, event->keyval, false));
+        input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, false));
         gtk_im_context_filter_keypress(im, event);
-        const int32_t code = keyCodeFromKeyval(event->keyval);
-        host->keyUp(code);
-        validate();
+        input->keyUp(keyCodeFromKeyval(event->keyval));
         return true;
     }
 
-    void committed(const char* text) {
-        for (char16_t unit : base::toUtf16(text)) host->character(unit);
-        validate();
-    }
+    void committed(const char* text) { input->characters(base::toUtf16(text)); }
 
     // Touch screens and pens never lock the pointer; the host is told where input comes from.
     void notePointerSource(GdkEvent* event) {
@@ -280,9 +273,7 @@ struct GtkUIWindow::Native {
 
     void pointerMoved(double x, double y, guint state) {
         modifiersFrom(state);
-        const int f = factor();
-        host->pointerMove(float(x * f), float(y * f));
-        validate();
+        input->pointerMove(pixel(x, y));
     }
 
     void buttonPressed(GdkEventButton* event) {
@@ -290,79 +281,60 @@ struct GtkUIWindow::Native {
         if (!gtk_widget_has_focus(area)) gtk_widget_grab_focus(area);
         notePointerSource(reinterpret_cast<GdkEvent*>(event));
         modifiersFrom(event->state);
-        const int f = factor();
-        host->pointerMove(float(event->x * f), float(event->y * f));
         // GDK reports the second press of a double click as a press, then the double click.
         if (event->type == GDK_2BUTTON_PRESS)
-            host->doubleClick(buttonOf(event->button));
+            input->doubleClick(buttonOf(event->button), pixel(event->x, event->y));
         else
-            host->buttonDown(buttonOf(event->button));
-        validate();
+            input->buttonDown(buttonOf(event->button), pixel(event->x, event->y));
     }
 
     void buttonReleased(GdkEventButton* event) {
         modifiersFrom(event->state);
-        host->buttonUp(buttonOf(event->button));
-        validate();
+        input->buttonUp(buttonOf(event->button));
     }
 
     void scrolled(GdkEventScroll* event) {
         modifiersFrom(event->state);
-        // The host counts notches away from the user as positive, as wheel mice report them.
+        // The toolkit counts notches away from the user as positive, as wheel mice report them.
         switch (event->direction) {
-            case GDK_SCROLL_UP: host->wheel(0, 1); break;
-            case GDK_SCROLL_DOWN: host->wheel(0, -1); break;
-            case GDK_SCROLL_LEFT: host->wheel(-1, 0); break;
-            case GDK_SCROLL_RIGHT: host->wheel(1, 0); break;
+            case GDK_SCROLL_UP: input->wheel(0, 1); break;
+            case GDK_SCROLL_DOWN: input->wheel(0, -1); break;
+            case GDK_SCROLL_LEFT: input->wheel(-1, 0); break;
+            case GDK_SCROLL_RIGHT: input->wheel(1, 0); break;
             case GDK_SCROLL_SMOOTH: {
                 double dx = 0, dy = 0;
                 gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
-                if (dx != 0 || dy != 0) host->wheel(float(dx), float(-dy));
+                if (dx != 0 || dy != 0) input->wheel(float(dx), float(-dy));
                 break;
             }
         }
-        validate();
     }
 
-    void pointerLeft() {
-        host->pointerLeave();
-        validate();
+    // --- File drops: GTK's drag events go to the toolkit's file drag; the file list is fetched
+    // when the drag first needs it.
+    void answerDrag(GdkDragContext* context, const ui::DragReply& reply, guint time) {
+        const bool copy = reply.effect == ui::DropEffect::Copy;
+        if (reply.fetchFiles)
+            gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
+        switch (reply.progress) {
+            case ui::DragProgress::Moving:
+                gdk_drag_status(context, copy ? GDK_ACTION_COPY : GdkDragAction(0), time);
+                break;
+            case ui::DragProgress::DropWaiting:
+            case ui::DragProgress::Gone: break;
+            case ui::DragProgress::Dropped: gtk_drag_finish(context, copy, FALSE, dropTime); break;
+        }
     }
 
-    // --- File drops. The drop data is fetched when the drag first moves over the window; once
-    // it is there, the drag runs the toolkit's file-drag mode.
     void dragMotion(GdkDragContext* context, int x, int y, guint time) {
-        dragX = x, dragY = y;
-        dragInside = true;
-        cancelPendingLeave();
-        if (!dragPayload) {
-            if (gtk_drag_dest_find_target(area, context, nullptr) == GDK_NONE) {
-                gdk_drag_status(context, GdkDragAction(0), time);  // no file list offered
-                return;
-            }
-            if (!dragDataRequested) {
-                dragDataRequested = true;
-                gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
-            }
-            // Until the list arrives the drop is allowed: a drop that comes first waits for the
-            // list, and the drop targets decide then.
-            gdk_drag_status(context, GDK_ACTION_COPY, time);
+        if (gtk_drag_dest_find_target(area, context, nullptr) == GDK_NONE) {
+            gdk_drag_status(context, GdkDragAction(0), time);  // no file list offered
             return;
         }
-        gdk_drag_status(context, moveDrag(x, y) ? GDK_ACTION_COPY : GdkDragAction(0), time);
-    }
-
-    // Reports the pointer at (x, y) during a drag; whether a drop there would be taken.
-    bool moveDrag(int x, int y) {
-        dragPayload->overTarget = false;
-        const int f = factor();
-        host->pointerMove(float(x * f), float(y * f));
-        validate();
-        return dragPayload && dragPayload->accepted && dragPayload->overTarget;
+        answerDrag(context, input->dragMove(pixel(x, y)), time);
     }
 
     void dragDataReceived(GdkDragContext* context, GtkSelectionData* data, guint time) {
-        if (!dragInside && !dropPending) return;  // the drag left before its list arrived
         std::vector<std::filesystem::path> files;
         if (gchar** uris = gtk_selection_data_get_uris(data)) {
             for (gchar** uri = uris; *uri; ++uri) {
@@ -373,79 +345,28 @@ struct GtkUIWindow::Native {
             }
             g_strfreev(uris);
         }
-        if (files.empty()) {
-            gdk_drag_status(context, GdkDragAction(0), time);
-            if (dropPending) gtk_drag_finish(context, FALSE, FALSE, time);
-            dropPending = false;
-            return;
-        }
-        if (!dragPayload) {
-            auto payload = std::make_shared<ui::FileDragDropMetaModePayload>();
-            payload->files = std::move(files);
-            dragPayload = payload;
-            host->beginFileDrag(payload);
-        }
-        if (dropPending) {
-            dropPending = false;
-            finishDrop(context, dropX, dropY, dropTime);
-            return;
-        }
-        // The data arrives without a position; the drag is where the last motion put it.
-        gdk_drag_status(context, moveDrag(dragX, dragY) ? GDK_ACTION_COPY : GdkDragAction(0), time);
+        answerDrag(context, input->dragFiles(std::move(files)), time);
     }
 
     // GTK reports a leave before every drop, so the leave is acted on only when no drop follows
     // in the same turn of the loop.
     void dragLeave() {
+        input->dragLeave();
         if (leaveSource) return;
         leaveSource = g_idle_add_full(
             G_PRIORITY_DEFAULT,
             [](gpointer data) {
                 auto* self = static_cast<Native*>(data);
                 self->leaveSource = 0;
-                self->endDrag(true);
+                self->input->settleDragLeave();
                 return gboolean(G_SOURCE_REMOVE);
             },
             this, nullptr);
     }
 
-    void cancelPendingLeave() {
-        if (leaveSource) g_source_remove(leaveSource);
-        leaveSource = 0;
-    }
-
-    void endDrag(bool left) {
-        dragDataRequested = false;
-        dragInside = false;
-        if (!dragPayload) return;
-        auto payload = dragPayload;
-        payload->overTarget = false;
-        if (left) host->pointerLeave();
-        host->endMetaMode();
-        dragPayload.reset();
-        validate();
-    }
-
-    bool dragDrop(GdkDragContext* context, int x, int y, guint time) {
-        cancelPendingLeave();
-        if (!dragPayload) {
-            dropPending = true;
-            dropX = x, dropY = y, dropTime = time;
-            if (!dragDataRequested) {
-                dragDataRequested = true;
-                gtk_drag_get_data(area, context, gdk_atom_intern_static_string("text/uri-list"), time);
-            }
-            return TRUE;
-        }
-        finishDrop(context, x, y, time);
-        return TRUE;
-    }
-
-    void finishDrop(GdkDragContext* context, int x, int y, guint time) {
-        const bool taken = moveDrag(x, y);
-        host->buttonUp(ui::MouseEvent::Button::Left);
-        endDrag(false);
-        gtk_drag_finish(context, taken, FALSE, time);
+    void dragDrop(GdkDragContext* context, int x, int y, guint time) {
+        dropTime = time;
+        answerDrag(context, input->drop(pixel(x, y)), time);
     }
 };
 
@@ -513,16 +434,14 @@ void connectWindowSignals(Native* n) {
     g_signal_connect(n->window, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                          Native* self = nativeOf(data);
                          gtk_im_context_focus_in(self->im);
-                         self->host->windowFocusGained();
-                         self->validate();
+                         self->input->focusGained();
                          return gboolean(FALSE);
                      }),
                      n);
     g_signal_connect(n->window, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                          Native* self = nativeOf(data);
                          gtk_im_context_focus_out(self->im);
-                         self->host->windowFocusLost();
-                         self->validate();
+                         self->input->focusLost();
                          return gboolean(FALSE);
                      }),
                      n);
@@ -548,9 +467,7 @@ void connectWindowSignals(Native* n) {
     // Another grab (a menu, a dialog) took the pointer: the component holding it loses it.
     g_signal_connect(n->area, "grab-broken-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventGrabBroken*, gpointer data) {
-                         Native* self = nativeOf(data);
-                         if (self->host->captureOwner()) self->host->endCapture();
-                         self->validate();
+                         nativeOf(data)->input->captureLost();
                          return gboolean(FALSE);
                      }),
                      n);
@@ -563,7 +480,7 @@ void connectWindowSignals(Native* n) {
                      G_CALLBACK(+[](GtkWidget*, GdkEventCrossing* e, gpointer data) {
                          // Leaving into a child window or through a grab is no leave for the user.
                          if (e->mode == GDK_CROSSING_NORMAL && e->detail != GDK_NOTIFY_INFERIOR)
-                             nativeOf(data)->pointerLeft();
+                             nativeOf(data)->input->pointerLeave();
                          return gboolean(FALSE);
                      }),
                      n);
@@ -583,7 +500,8 @@ void connectWindowSignals(Native* n) {
                      n);
     g_signal_connect(n->area, "drag-drop",
                      G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, guint t, gpointer data) {
-                         return gboolean(nativeOf(data)->dragDrop(c, x, y, t));
+                         nativeOf(data)->dragDrop(c, x, y, t);
+                         return gboolean(TRUE);
                      }),
                      n);
     g_signal_connect(n->area, "drag-data-received",
@@ -596,17 +514,20 @@ void connectWindowSignals(Native* n) {
 
 }  // namespace
 
-void GtkUIWindow::open(int /*kind*/, int flags, std::shared_ptr<ui::UIWindow> /*parent*/,
-                       std::shared_ptr<ui::UI> host) {
+void GtkUIWindow::open(const ui::WindowOptions& options, std::shared_ptr<ui::UI> host) {
     if (native_ || !host) return;
     native_ = std::make_unique<Native>();
     Native* n = native_.get();
     n->owner = this;
     n->host = host;
-    n->flags = flags;
+    n->options = options;
+    n->input = std::make_unique<ui::WindowInput>(host, [n] { n->validated(); });
+    n->input->setShortcutFallback([this](int32_t modifiers, int32_t keyCode) {
+        return menu_ && ui::matchShortcut(*menu_, modifiers, keyCode);
+    });
 
     n->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_resizable(GTK_WINDOW(n->window), (flags & kResizable) != 0);
+    gtk_window_set_resizable(GTK_WINDOW(n->window), options.resizable);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(n->window), box);
     n->menuBar = std::make_unique<MenuBar>([n] { n->validate(); });
@@ -649,15 +570,12 @@ void GtkUIWindow::open(int /*kind*/, int flags, std::shared_ptr<ui::UIWindow> /*
             n->applyCursor();
         }));
     n->connections.push_back(host->onValidationRequested.connect([n] { n->scheduleValidation(); }));
-    n->connections.push_back(host->onMetaModeEnd.connect(
-        [n](const std::shared_ptr<ui::MetaModePayload>&) { n->dragPayload.reset(); }));
     connectWindowSignals(n);
 
     n->timer = g_timeout_add(kTimerInterval,
                              [](gpointer data) {
                                  Native* self = nativeOf(data);
                                  self->owner->onTimer.emit(*self->owner);
-                                 if (self->menuBar) self->menuBar->refreshIfReshaped();
                                  self->validate();
                                  return gboolean(G_SOURCE_CONTINUE);
                              },
@@ -665,7 +583,7 @@ void GtkUIWindow::open(int /*kind*/, int flags, std::shared_ptr<ui::UIWindow> /*
 
     host->setWindow(std::static_pointer_cast<ui::UIWindow>(shared_from_this()));
     setIcon("winicons/window.png");
-    if (!(flags & kStartHidden)) show();
+    if (!options.startHidden) show();
 }
 
 void GtkUIWindow::destroy() {
@@ -674,11 +592,10 @@ void GtkUIWindow::destroy() {
     n->destroying = true;
     if (n->host && n->host->window().get() == this) n->host->setWindow(nullptr);
     n->connections.clear();
-    for (guint* source : {&n->timer, &n->validateSource, &n->closeSource}) {
+    for (guint* source : {&n->timer, &n->validateSource, &n->leaveSource}) {
         if (*source) g_source_remove(*source);
         *source = 0;
     }
-    n->cancelPendingLeave();
     if (n->im) {
         gtk_im_context_set_client_window(n->im, nullptr);
         g_signal_handlers_disconnect_matched(n->im, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, n);
@@ -691,7 +608,8 @@ void GtkUIWindow::destroy() {
     }
     n->menuBar.reset();
     if (n->im) g_object_unref(n->im);
-    auto keepAlive = std::move(native_);
+    n->im = nullptr;
+    retired_ = std::move(native_);
     onDestroyed.emit(*this);
 }
 
@@ -776,12 +694,6 @@ bool GtkUIWindow::setClipboardText(const std::u16string& text) {
     return true;
 }
 
-bool GtkUIWindow::bringToFront() {
-    if (!native_) return false;
-    gtk_window_present(GTK_WINDOW(native_->window));
-    return true;
-}
-
 bool GtkUIWindow::centreOnScreen() {
     if (!native_) return false;
     GtkWindow* window = GTK_WINDOW(native_->window);
@@ -798,72 +710,6 @@ bool GtkUIWindow::centreOnScreen() {
     int width, height;
     gtk_window_get_size(window, &width, &height);
     gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
-    return true;
-}
-
-bool GtkUIWindow::close() {
-    if (!native_) return false;
-    // Like a close request from the window manager, handled on the next turn of the loop.
-    if (!native_->closeSource)
-        native_->closeSource = g_idle_add(
-            [](gpointer data) {
-                Native* self = nativeOf(data);
-                self->closeSource = 0;
-                self->owner->onCloseRequested.emit(*self->owner);
-                return gboolean(G_SOURCE_REMOVE);
-            },
-            native_.get());
-    return true;
-}
-
-bool GtkUIWindow::minimize() {
-    if (!native_) return false;
-    gtk_window_iconify(GTK_WINDOW(native_->window));
-    return true;
-}
-
-bool GtkUIWindow::restore() {
-    if (!native_) return false;
-    gtk_window_deiconify(GTK_WINDOW(native_->window));
-    gtk_window_unmaximize(GTK_WINDOW(native_->window));
-    return true;
-}
-
-bool GtkUIWindow::maximize() {
-    if (!native_) return false;
-    gtk_window_maximize(GTK_WINDOW(native_->window));
-    return true;
-}
-
-bool GtkUIWindow::isMinimized() {
-    if (!native_) return false;
-    GdkWindow* window = gtk_widget_get_window(native_->window);
-    return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED);
-}
-
-bool GtkUIWindow::keepOnScreen(std::optional<graphics::Point> point) {
-    if (!native_ || !gtk_widget_get_realized(native_->window)) return false;
-    GdkDisplay* display = gtk_widget_get_display(native_->window);
-    GdkMonitor* monitor = nullptr;
-    if (point) {
-        const graphics::Point screen = clientToScreen(*point);
-        monitor = gdk_display_get_monitor_at_point(display, int(screen.x), int(screen.y));
-    } else {
-        monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(native_->window));
-    }
-    if (!monitor) return false;
-    GdkRectangle area;
-    gdk_monitor_get_geometry(monitor, &area);
-    int x, y, width, height;
-    gtk_window_get_position(GTK_WINDOW(native_->window), &x, &y);
-    gtk_window_get_size(GTK_WINDOW(native_->window), &width, &height);
-    // Left and up first, then right and down, so a window larger than the monitor keeps its
-    // top-left corner on it.
-    x = std::min(x, area.x + area.width - width);
-    y = std::min(y, area.y + area.height - height);
-    x = std::max(x, area.x);
-    y = std::max(y, area.y);
-    gtk_window_move(GTK_WINDOW(native_->window), x, y);
     return true;
 }
 
@@ -893,15 +739,6 @@ bool GtkUIWindow::hideCursor() {
     return true;
 }
 
-void GtkUIWindow::runModal() {
-    if (!native_) return;
-    gtk_window_set_modal(GTK_WINDOW(native_->window), TRUE);
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    auto connection = onDestroyed.connect([loop](ui::UIWindow&) { g_main_loop_quit(loop); });
-    g_main_loop_run(loop);
-    g_main_loop_unref(loop);
-}
-
 void GtkUIWindow::show() {
     if (!native_) return;
     gtk_widget_show(native_->window);
@@ -909,10 +746,6 @@ void GtkUIWindow::show() {
     native_->pending = graphics::Region(
         graphics::IRect{0, 0, native_->buffer.width(), native_->buffer.height()});
     gtk_widget_queue_draw(native_->area);
-}
-
-void GtkUIWindow::hide() {
-    if (native_) gtk_widget_hide(native_->window);
 }
 
 graphics::Point GtkUIWindow::clientToScreen(graphics::Point point) {
@@ -924,39 +757,6 @@ graphics::Point GtkUIWindow::clientToScreen(graphics::Point point) {
     const float toLogical = native_->host->scale() / float(native_->factor());
     return {float(x) + std::round(point.x * toLogical), float(y) + std::round(point.y * toLogical)};
 }
-
-graphics::Point GtkUIWindow::screenPosition() {
-    if (!native_) return {0, 0};
-    int x = 0, y = 0;
-    gtk_window_get_position(GTK_WINDOW(native_->window), &x, &y);
-    return {float(x), float(y)};
-}
-
-void GtkUIWindow::setScreenPosition(graphics::Point point) {
-    if (native_)
-        gtk_window_move(GTK_WINDOW(native_->window), int(std::lround(point.x)), int(std::lround(point.y)));
-}
-
-graphics::Size GtkUIWindow::screenSize() {
-    if (!native_) return UIWindow::screenSize();
-    GdkDisplay* display = gtk_widget_get_display(native_->window);
-    GdkWindow* window = gtk_widget_get_window(native_->window);
-    GdkMonitor* monitor = window ? gdk_display_get_monitor_at_window(display, window)
-                                 : gdk_display_get_primary_monitor(display);
-    if (!monitor) return UIWindow::screenSize();
-    GdkRectangle area;
-    gdk_monitor_get_geometry(monitor, &area);
-    return {float(area.width), float(area.height)};
-}
-
-graphics::Size GtkUIWindow::restoredClientSize() {
-    if (!native_) return UIWindow::restoredClientSize();
-    const float toComponent = float(native_->factor()) / native_->host->scale();
-    return {float(gtk_widget_get_allocated_width(native_->area)) * toComponent,
-            float(gtk_widget_get_allocated_height(native_->area)) * toComponent};
-}
-
-void* GtkUIWindow::nativeHandle() { return native_ ? native_->window : nullptr; }
 
 std::shared_ptr<ui::UI> GtkUIWindow::host() { return native_ ? native_->host : nullptr; }
 

@@ -15,12 +15,12 @@ bool initialiseToolkit();
 // area that shows the host's pixels (painted at device pixels, so it stays crisp at any scale
 // factor). It turns GDK input into the host's entry points, file drops into the file-drag mode,
 // and gives the toolkit GTK's dialogs, message boxes and clipboard.
+//
+// Nothing calls bringToFront, close, minimize, restore, maximize, isMinimized, keepOnScreen,
+// runModal, hide, screenPosition, setScreenPosition, screenSize, restoredClientSize and
+// nativeHandle; they are unused on this platform and keep the interface's defaults.
 class GtkUIWindow : public ui::UIWindow {
 public:
-    // Flags of open(): bit 0 resizable, bit 1 created hidden.
-    static constexpr int kResizable = 1;
-    static constexpr int kStartHidden = 2;
-
     GtkUIWindow();
     ~GtkUIWindow() override;
 
@@ -38,30 +38,15 @@ public:
     bool showInFileManager(const std::filesystem::path& file) override;
     std::u16string clipboardText() override;
     bool setClipboardText(const std::u16string& text) override;
-    bool bringToFront() override;
     bool centreOnScreen() override;
-    bool close() override;
-    bool minimize() override;
-    bool restore() override;
-    bool maximize() override;
-    bool isMinimized() override;
-    bool keepOnScreen(std::optional<graphics::Point> point) override;
     bool setMousePosition(graphics::Point point) override;
     bool showCursor() override;
     bool hideCursor() override;
-    void open(int kind, int flags, std::shared_ptr<ui::UIWindow> parent,
-              std::shared_ptr<ui::UI> host) override;
+    void open(const ui::WindowOptions& options, std::shared_ptr<ui::UI> host) override;
     void destroy() override;
     bool isOpen() override;
-    void runModal() override;
     void show() override;
-    void hide() override;
     graphics::Point clientToScreen(graphics::Point point) override;
-    graphics::Point screenPosition() override;
-    void setScreenPosition(graphics::Point point) override;
-    graphics::Size screenSize() override;
-    graphics::Size restoredClientSize() override;
-    void* nativeHandle() override;
     std::shared_ptr<ui::UI> host() override;
     float dpiScale() override;
 
@@ -70,6 +55,9 @@ public:
 private:
     std::shared_ptr<ui::OsMenu> menu_;
     std::unique_ptr<Native> native_;
+    // The native state of a destroyed window lives as long as the window object, since the
+    // event that destroyed it may still be running in it.
+    std::unique_ptr<Native> retired_;
 };
 
 }  // namespace cw::platform::gtk

@@ -34,7 +34,7 @@ void MenuBar::setMenu(std::shared_ptr<ui::OsMenu> menu) {
 
 void MenuBar::clear() {
     items_.clear();
-    builtTopLevel_.clear();
+    rootReshaped_.disconnect();
     GList* children = gtk_container_get_children(GTK_CONTAINER(bar_));
     for (GList* child = children; child; child = child->next) gtk_widget_destroy(GTK_WIDGET(child->data));
     g_list_free(children);
@@ -46,7 +46,7 @@ void MenuBar::rebuild() {
         gtk_widget_hide(bar_);
         return;
     }
-    builtTopLevel_ = menu_->children();
+    rootReshaped_ = menu_->onReshaped.connect([this](ui::OsMenu&) { scheduleRebuild(); });
     fill(bar_, *menu_);
     gtk_widget_show_all(bar_);
     for (auto& item : items_) update(*item);
@@ -62,7 +62,6 @@ GtkWidget* MenuBar::makeItem(const std::shared_ptr<ui::OsMenu>& node) {
     auto item = std::make_unique<Item>();
     item->owner = this;
     item->node = node;
-    item->children = node->children();
     item->checkable = node->children().empty() && node->checked();
     item->widget = item->checkable ? gtk_check_menu_item_new() : gtk_menu_item_new();
 
@@ -90,20 +89,12 @@ GtkWidget* MenuBar::makeItem(const std::shared_ptr<ui::OsMenu>& node) {
         const auto node = raw->node.lock();
         if (node && raw->checkable != (node->children().empty() && node->checked()) &&
             node->checked()) {
-            // A plain item became checked: it needs a check item.
-            if (!rebuildSource_)
-                rebuildSource_ = g_idle_add(
-                    [](gpointer data) {
-                        auto* bar = static_cast<MenuBar*>(data);
-                        bar->rebuildSource_ = 0;
-                        bar->rebuild();
-                        return gboolean(G_SOURCE_REMOVE);
-                    },
-                    this);
+            scheduleRebuild();  // a plain item became checked: it needs a check item
             return;
         }
         update(*raw);
     });
+    item->reshaped = node->onReshaped.connect([this](ui::OsMenu&) { scheduleRebuild(); });
     GtkWidget* widget = item->widget;
     items_.push_back(std::move(item));
     return widget;
@@ -125,17 +116,16 @@ void MenuBar::update(Item& item) {
     updating_ = false;
 }
 
-bool MenuBar::reshaped(const ui::OsMenu& node) const {
-    if (node.children() != builtTopLevel_) return true;
-    for (const auto& item : items_) {
-        const auto built = item->node.lock();
-        if (!built || built->children() != item->children) return true;
-    }
-    return false;
-}
-
-void MenuBar::refreshIfReshaped() {
-    if (menu_ && reshaped(*menu_)) rebuild();
+void MenuBar::scheduleRebuild() {
+    if (rebuildSource_) return;
+    rebuildSource_ = g_idle_add(
+        [](gpointer data) {
+            auto* bar = static_cast<MenuBar*>(data);
+            bar->rebuildSource_ = 0;
+            bar->rebuild();
+            return gboolean(G_SOURCE_REMOVE);
+        },
+        this);
 }
 
 void MenuBar::activated(GtkMenuItem*, gpointer data) {

@@ -12,8 +12,8 @@
 namespace cw::platform::gtk {
 
 // A GtkMenuBar that shows an OsMenu tree: texts, shortcut texts beside the items, enabled and
-// checked states. Changes of a node update its item in place; a changed tree shape rebuilds the
-// bar. Choosing an item selects its node; the shortcut texts are only shown, the toolkit's own
+// checked states. Changes of a node update its item in place; a child added or removed anywhere
+// rebuilds the bar. Choosing an item selects its node; the shortcut texts are only shown, the toolkit's own
 // shortcut matching acts on keys.
 class MenuBar {
 public:
@@ -25,8 +25,6 @@ public:
 
     GtkWidget* widget() const { return bar_; }
     void setMenu(std::shared_ptr<ui::OsMenu> menu);
-    // Rebuilds when nodes were added since the last build (adding a child emits no signal).
-    void refreshIfReshaped();
 
 private:
     struct Item {
@@ -35,8 +33,8 @@ private:
         GtkWidget* label = nullptr;
         GtkWidget* shortcut = nullptr;
         bool checkable = false;
-        std::vector<std::shared_ptr<ui::OsMenu>> children;
         base::ScopedConnection changed;
+        base::ScopedConnection reshaped;
         MenuBar* owner = nullptr;
     };
 
@@ -45,14 +43,15 @@ private:
     void fill(GtkWidget* menuShell, const ui::OsMenu& node);
     GtkWidget* makeItem(const std::shared_ptr<ui::OsMenu>& node);
     void update(Item& item);
-    bool reshaped(const ui::OsMenu& node) const;
+    // Rebuilds on the next turn of the loop, once for any number of changes.
+    void scheduleRebuild();
     static void activated(GtkMenuItem* widget, gpointer data);
 
     std::function<void()> selected_;
     GtkWidget* bar_;
     std::shared_ptr<ui::OsMenu> menu_;
     std::vector<std::unique_ptr<Item>> items_;
-    std::vector<std::shared_ptr<ui::OsMenu>> builtTopLevel_;
+    base::ScopedConnection rootReshaped_;
     bool updating_ = false;
     guint rebuildSource_ = 0;
 };

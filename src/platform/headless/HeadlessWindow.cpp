@@ -15,7 +15,10 @@ std::shared_ptr<HeadlessWindow> HeadlessWindow::create(const std::shared_ptr<ui:
     return window;
 }
 
-HeadlessWindow::HeadlessWindow(const std::shared_ptr<ui::UI>& host) : host_(host) {
+HeadlessWindow::HeadlessWindow(const std::shared_ptr<ui::UI>& host) : host_(host), input_(host) {
+    input_.setShortcutFallback([this](int32_t modifiers, int32_t keyCode) {
+        return menu_ && ui::matchShortcut(*menu_, modifiers, keyCode);
+    });
     sizeConnection_ = host_->onWindowSizeChanged.connect([this](graphics::Size s) { resize(s); });
     repaintConnection_ =
         host_->onRepaintNeeded.connect([this](const graphics::Region& r) { pending_.unite(r); });
@@ -63,40 +66,25 @@ bool HeadlessWindow::setMenu(std::shared_ptr<ui::OsMenu> menu) {
 }
 
 bool HeadlessWindow::keyDown(int32_t keyCode) {
-    if (host_->keyDown(keyCode)) return true;
-    return menu_ && ui::matchShortcut(*menu_, host_->modifiers(), keyCode);
+    return input_.keyDown(keyCode) != ui::KeyOutcome::Unhandled;
 }
 
 bool HeadlessWindow::dragEnter(std::vector<std::filesystem::path> files, float x, float y) {
-    drag_ = std::make_shared<ui::FileDragDropMetaModePayload>();
-    drag_->files = std::move(files);
-    host_->beginFileDrag(drag_);
-    return dragMove(x, y);
+    input_.dragMove({x, y});
+    return input_.dragFiles(std::move(files)).effect == ui::DropEffect::Copy;
 }
 
 bool HeadlessWindow::dragMove(float x, float y) {
-    if (!drag_) return false;
-    drag_->overTarget = false;
-    host_->pointerMove(x, y);
-    return drag_->accepted && drag_->overTarget;
+    return input_.dragMove({x, y}).effect == ui::DropEffect::Copy;
 }
 
 void HeadlessWindow::dragLeave() {
-    if (!drag_) return;
-    drag_->overTarget = false;
-    host_->pointerLeave();
-    host_->endMetaMode();
-    drag_.reset();
+    input_.dragLeave();
+    input_.settleDragLeave();
 }
 
 bool HeadlessWindow::drop(float x, float y) {
-    if (!drag_) return false;
-    const bool taken = dragMove(x, y);
-    drag_->overTarget = false;
-    host_->buttonUp(ui::MouseEvent::Button::Left);
-    host_->endMetaMode();
-    drag_.reset();
-    return taken;
+    return input_.drop({x, y}).effect == ui::DropEffect::Copy;
 }
 
 void HeadlessWindow::queueDialogAnswers(std::vector<std::filesystem::path> paths) {

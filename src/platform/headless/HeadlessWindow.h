@@ -9,9 +9,9 @@
 #include "base/Signal.h"
 #include "graphics/Region.h"
 #include "graphics/Surface.h"
-#include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIWindow.h"
+#include "ui/core/WindowInput.h"
 
 namespace cw::platform {
 
@@ -49,14 +49,14 @@ public:
 
     const std::u16string& title() const { return title_; }
     const std::shared_ptr<ui::OsMenu>& menu() const { return menu_; }
-    // A key press as a native window reports it: the host gets the key down and, when it does
-    // not take it, the menu gets it as a shortcut with the host's modifiers. Returns whether
-    // either took it.
+    // Where input is reported, as a native window reports it.
+    ui::WindowInput& input() { return input_; }
+    // A key press: the host first, then the menu's shortcuts. Returns whether either took it.
     bool keyDown(int32_t keyCode);
 
-    // A file drag from another program, reported as a native drop target does (positions in
-    // device pixels): entering begins the host's file drag, each move answers whether a drop
-    // there would be taken, leaving ends the drag, a drop releases the button over the point.
+    // A file drag from another program whose file list is known from the start (positions in
+    // device pixels). Each returns whether a drop at that place would be taken (the drop:
+    // whether it was); a leave takes effect at once, as no drop can follow in the same turn.
     bool dragEnter(std::vector<std::filesystem::path> files, float x, float y);
     bool dragMove(float x, float y);
     void dragLeave();
@@ -109,7 +109,7 @@ private:
     std::vector<Message> messages_;
     std::vector<std::filesystem::path> shownFiles_;
     std::u16string clipboard_;
-    std::shared_ptr<ui::FileDragDropMetaModePayload> drag_;
+    ui::WindowInput input_;
     bool open_ = true;
     base::ScopedConnection sizeConnection_;
     base::ScopedConnection repaintConnection_;

@@ -34,7 +34,7 @@ bool UIWindow::keepOnScreen(std::optional<graphics::Point>) { return false; }
 bool UIWindow::setMousePosition(graphics::Point) { return false; }
 bool UIWindow::showCursor() { return false; }
 bool UIWindow::hideCursor() { return false; }
-void UIWindow::open(int, int, std::shared_ptr<UIWindow>, std::shared_ptr<UI>) {}
+void UIWindow::open(const WindowOptions&, std::shared_ptr<UI>) {}
 void UIWindow::destroy() {}
 bool UIWindow::isOpen() { return false; }
 void UIWindow::runModal() {}
@@ -51,8 +51,6 @@ graphics::Size UIWindow::restoredClientSize() { return {-1, -1}; }
 void* UIWindow::nativeHandle() { return nullptr; }
 std::shared_ptr<UI> UIWindow::host() { return nullptr; }
 float UIWindow::dpiScale() { return 1.0f; }
-void UIWindow::setFlag(bool) {}
-void UIWindow::setMode(int) {}
 void UIWindow::setNativePointerLock(bool) {}
 bool UIWindow::hasNativePointerLock() { return false; }
 

@@ -28,6 +28,12 @@ struct FileDialogOptions {
 
 enum class MessageIcon { Information, Warning, Error };
 
+// How a native window is made.
+struct WindowOptions {
+    bool resizable = false;    // the user can resize it; the root follows its size
+    bool startHidden = false;  // open() leaves it hidden until show()
+};
+
 // The services a native window gives the toolkit. Every operation has a harmless default, so a
 // platform implements only what it supports.
 class UIWindow : public std::enable_shared_from_this<UIWindow> {
@@ -69,9 +75,8 @@ public:
     virtual bool setMousePosition(graphics::Point point);
     virtual bool showCursor();
     virtual bool hideCursor();
-    // Creates the native window for the host; kind and flags select its style.
-    virtual void open(int kind, int flags, std::shared_ptr<UIWindow> parent,
-                      std::shared_ptr<UI> host);
+    // Creates the native window for the host.
+    virtual void open(const WindowOptions& options, std::shared_ptr<UI> host);
     virtual void destroy();
     virtual bool isOpen();
     virtual void runModal();
@@ -86,8 +91,6 @@ public:
     virtual void* nativeHandle();
     virtual std::shared_ptr<UI> host();
     virtual float dpiScale();
-    virtual void setFlag(bool value);
-    virtual void setMode(int mode);
     virtual void setNativePointerLock(bool locked);
     // While false, the host emulates a locked pointer by moving the cursor back after moves.
     virtual bool hasNativePointerLock();

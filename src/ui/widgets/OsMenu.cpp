@@ -36,7 +36,16 @@ void OsMenu::addShortcut(KeyCombination shortcut) { shortcuts_.push_back(shortcu
 
 const std::shared_ptr<OsMenu>& OsMenu::addChild(std::shared_ptr<OsMenu> child) {
     children_.push_back(std::move(child));
+    onReshaped.emit(*this);
     return children_.back();
+}
+
+bool OsMenu::removeChild(const std::shared_ptr<OsMenu>& child) {
+    const auto found = std::find(children_.begin(), children_.end(), child);
+    if (found == children_.end()) return false;
+    children_.erase(found);
+    onReshaped.emit(*this);
+    return true;
 }
 
 std::u16string OsMenu::shortcutText() const {

@@ -38,6 +38,8 @@ public:
     void addShortcut(KeyCombination shortcut);
     // Appends a child and returns it, so menus can be built in one expression per item.
     const std::shared_ptr<OsMenu>& addChild(std::shared_ptr<OsMenu> child);
+    // Removes a child; false when it is not one.
+    bool removeChild(const std::shared_ptr<OsMenu>& child);
 
     // The display text of the first shortcut ("Ctrl+S"), empty without shortcuts.
     std::u16string shortcutText() const;
@@ -46,7 +48,10 @@ public:
     void select() { onSelected.emit(*this); }
 
     base::Signal<OsMenu&> onSelected;
+    // The text, the enabled or the checked state changed.
     base::Signal<OsMenu&> onChanged;
+    // A child was added or removed; a window rebuilds its menu then.
+    base::Signal<OsMenu&> onReshaped;
 
 private:
     Kind kind_;

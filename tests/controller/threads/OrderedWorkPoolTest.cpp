@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -33,6 +36,33 @@ TEST(OrderedWorkPool, HandsItemsOverInOrderWhateverOrderTheyFinishIn) {
         },
         [&](std::size_t, ItemBytes&& bytes) { consumed.push_back(textOf(bytes)); });
     EXPECT_THAT(consumed, ::testing::ElementsAre("0", "1", "2", "3", "4"));
+}
+
+// The one item posts two jobs that each wait for the other to start: the item's own worker
+// runs one, and the other worker, with no item left to make, must take the second.
+TEST(OrderedWorkPool, JobsPostedByAnItemRunOnTheFreeWorkers) {
+    OrderedWorkPool pool(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+    bool together = true;
+    auto job = [&] {
+        std::unique_lock lock(mutex);
+        ++started;
+        changed.notify_all();
+        together &= changed.wait_for(lock, std::chrono::seconds(20), [&] { return started == 2; });
+    };
+    pool.run(
+        1,
+        [&](std::size_t) {
+            cw::base::JobGroup jobs(pool.helpers());
+            jobs.post(job);
+            jobs.post(job);
+            jobs.waitAll();
+            return ItemBytes(std::string("made"));
+        },
+        [](std::size_t, ItemBytes&&) {});
+    EXPECT_TRUE(together);
 }
 
 TEST(OrderedWorkPool, KeepsAtMostTwoItemsPerWorkerInFlight) {

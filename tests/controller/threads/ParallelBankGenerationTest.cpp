@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/BankSampleEncoder.h"
+#include "audio/SampleLoader.h"
 #include "audio/support/ChunkWriter.h"
+#include "bank/BankReader.h"
 #include "base/FileError.h"
 #include "base/TemporaryFolder.h"
 #include "controller/BankGenerationCancelled.h"
@@ -113,6 +116,29 @@ TEST_F(ParallelBankGeneration, BankBytesDoNotDependOnTheNumberOfWorkers) {
                       i < items ? model->items()[i]->srcPath() : fs::path());
         }
         EXPECT_GT(reports.back().bytesWritten, reports[items - 1].bytesWritten);
+    }
+}
+
+// A sample long enough to be cut into segments that the workers share is stored with the
+// bytes one encoder makes of it, next to short items, for any number of workers.
+TEST_F(ParallelBankGeneration, ALongSampleSharedByTheWorkersIsStoredAsOneEncoderStoresIt) {
+    // Last, so that the other workers have no item left to take and help with it.
+    add("a.wav", noiseWav(1, 3000, 16, 1));
+    add("b.wav", noiseWav(2, 5000, 24, 3));
+    add("long.wav", noiseWav(2, 3 * 131072 + 1000, 24, 2));
+    model->items()[2]->author().setValue(u"");
+    cw::audio::SampleLoader loader(model->items()[2]->srcPath());
+    loader.runToCompletion();
+    const Bytes expected = cw::audio::encodeSampleForBank(loader.buffer(), 24, loader.metaData(),
+                                                          u"", {}, {nullptr, 0});
+    for (unsigned workers : {1u, 2u, 8u}) {
+        BankGenerationOptions options;
+        options.workers = workers;
+        generator().generate(bank(), options);
+        cw::bank::BankReader reader(bank());
+        ASSERT_EQ(reader.entries()[4].name, "samples/long.flac");
+        const auto stored = reader.entryData(4);
+        EXPECT_TRUE(Bytes(stored.begin(), stored.end()) == expected) << workers << " workers";
     }
 }
 

@@ -68,5 +68,18 @@ TEST_F(MenuFixture, ChangedFiresOnlyOnRealChanges) {
     EXPECT_EQ(changes, 3);
 }
 
+TEST_F(MenuFixture, AddingOrRemovingAChildReshapesItsParentOnly) {
+    std::vector<std::u16string> reshaped;
+    std::vector<base::ScopedConnection> connections;
+    for (const auto& node : {root, file, edit})
+        connections.push_back(
+            node->onReshaped.connect([&](OsMenu& m) { reshaped.push_back(m.text()); }));
+    auto recent = file->addChild(OsMenu::create(u"Recent"));
+    EXPECT_TRUE(file->removeChild(recent));
+    EXPECT_FALSE(edit->removeChild(recent));  // not a child of it: no signal
+    save->setText(u"Save Bank");              // a change of text is no change of shape
+    EXPECT_EQ(reshaped, (std::vector<std::u16string>{u"File", u"File"}));
+}
+
 }  // namespace
 }  // namespace cw::ui
