@@ -61,6 +61,7 @@ SampleBlockReader::SampleBlockReader(std::filesystem::path path)
     contents_.artist = loader.artist();
     contents_.chunks = loader.chunks();
     contents_.stored = loader.storedSamples();
+    wavetableFrameSize_ = loader.wavetableFrameSize();
     if (contents_.stored.present) {
         kind_ = Kind::Stored;
         channels_ = contents_.stored.channels;

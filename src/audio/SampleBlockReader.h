@@ -38,6 +38,8 @@ public:
     ~SampleBlockReader() override;
 
     const SampleContents& contents() const { return contents_; }
+    // Frames per wavetable frame, 0 when the file is no wavetable (as SampleLoader answers).
+    std::int32_t wavetableFrameSize() const { return wavetableFrameSize_; }
     std::int32_t channels() const override { return channels_; }
     float sampleRate() const override { return sampleRate_; }
     // Throws SampleReadError.
@@ -62,6 +64,7 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> fileBytes_;
     SampleContents contents_;
     std::int32_t channels_ = 1;
+    std::int32_t wavetableFrameSize_ = 0;
     float sampleRate_ = 44100.0f;
     enum class Kind { Stored, Flac, Held };
     Kind kind_ = Kind::Held;

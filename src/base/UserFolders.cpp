@@ -42,6 +42,10 @@ fs::path userDataFolder() {
     return xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
+fs::path userCacheFolder() {
+    return xdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
 fs::path userStateFolder() {
     return xdgFolder("XDG_STATE_HOME", ".local/state");
 }

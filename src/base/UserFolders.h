@@ -14,6 +14,8 @@ std::optional<std::filesystem::path> homeFolder();
 std::filesystem::path userDataFolder();
 // $XDG_STATE_HOME, else ~/.local/state; empty without a home folder.
 std::filesystem::path userStateFolder();
+// $XDG_CACHE_HOME, else ~/.cache; empty without a home folder.
+std::filesystem::path userCacheFolder();
 // The value of an XDG variable (or HOME) when it holds an absolute path.
 std::optional<std::filesystem::path> absoluteEnvironmentPath(const char* name);
 

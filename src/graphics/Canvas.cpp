@@ -460,7 +460,8 @@ void Canvas::drawGlyphRun(const GlyphRun& run, Point origin, const Paint& paint)
         const std::uint16_t face = run.glyphs[i].face;
         glyphs.clear();
         for (; i < run.glyphs.size() && run.glyphs[i].face == face; ++i)
-            glyphs.push_back({run.glyphs[i].id, origin.x + run.glyphs[i].x, origin.y});
+            glyphs.push_back(
+                {run.glyphs[i].id, origin.x + run.glyphs[i].x, origin.y + run.glyphs[i].y});
         if (face < run.faces.size() && run.faces[face] &&
             selectFont(cr, *run.faces[face], run.size, run.embolden, paint.antiAlias))
             cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));

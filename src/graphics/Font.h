@@ -32,10 +32,13 @@ struct TextMeasure {
 
 // A typeface at a size, optionally with synthetic emboldening. Copies are cheap.
 //
-// Text is laid out for a pixel scale (device pixels per unit): every glyph advance is rounded to
-// whole device pixels, so glyphs land on the pixel grid the way they are drawn, repeated letters
-// look alike, and what is measured is exactly what is drawn. Characters the typeface lacks come
-// from an installed fallback face; a surrogate pair is one character.
+// Text is shaped (HarfBuzz) and put in display order (the Unicode bidirectional algorithm,
+// FriBidi): it is cut into runs of one direction, one script and one face, characters the
+// typeface lacks coming from an installed fallback face, and each run is shaped with its
+// face's ligatures, kerning, joining forms and mark positions. Text is laid out for a pixel
+// scale (device pixels per unit): every glyph advance is rounded to whole device pixels, so
+// glyphs land on the pixel grid the way they are drawn, repeated letters look alike, and what
+// is measured is exactly what is drawn. Shaped runs are cached per text, font and scale.
 class Font {
 public:
     Font();
@@ -55,13 +58,19 @@ public:
     // The typeface's own glyphs, one per character (0 where it has none).
     std::vector<GlyphId> glyphs(std::u16string_view text) const;
 
-    // Glyphs and their positions for drawing at `pixelScale` device pixels per unit.
-    GlyphRun layout(std::u16string_view text, float pixelScale = 1) const;
+    // Glyphs and their positions for drawing at `pixelScale` device pixels per unit, in a
+    // paragraph of the given direction.
+    GlyphRun layout(std::u16string_view text, float pixelScale = 1,
+                    TextDirection direction = TextDirection::Auto) const;
     TextMeasure measureText(std::u16string_view text, float pixelScale = 1) const;
     // How many UTF-16 units of the text fit, whole characters, within maxWidth.
     std::size_t fitCount(std::u16string_view text, float maxWidth, float pixelScale = 1) const;
 
     FontMetrics metrics() const;
+
+    // The direction of a paragraph from its first strong character: right to left for Hebrew,
+    // Arabic and the like, left to right for other letters and for text without any.
+    static TextDirection paragraphDirection(std::u16string_view text);
 
 private:
     std::shared_ptr<const Typeface> typeface_;

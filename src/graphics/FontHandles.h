@@ -8,6 +8,7 @@
 struct FT_FaceRec_;
 struct _cairo;
 struct _cairo_font_face;
+struct hb_face_t;
 
 namespace cw::graphics {
 
@@ -16,6 +17,7 @@ struct Typeface::Impl {
     _cairo_font_face* regular = nullptr;
     _cairo_font_face* bold = nullptr;  // synthetic emboldening; the regular face for colour faces
     bool color = false;                // colour bitmaps (emoji), drawn in their own colours
+    hb_face_t* shaping = nullptr;      // the same font for HarfBuzz, read from its bytes
 };
 
 // Selects a face at a size on the context for showing glyphs. False when it cannot draw.

@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -91,21 +92,26 @@ Typeface::Typeface(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Typeface::~Typeface() {
     cairo_font_face_destroy(impl_->regular);
     if (impl_->bold != impl_->regular) cairo_font_face_destroy(impl_->bold);
+    hb_face_destroy(impl_->shaping);
     releaseFace(impl_->face);
 }
 
 namespace {
 
-// Builds the typeface around a freshly opened face, which it then owns. Outline faces scale to
-// any size; of bitmap faces only colour ones (emoji), which Cairo scales from their strike.
-std::shared_ptr<const Typeface> makeTypeface(FT_Face face) {
+// Builds the typeface around a freshly opened face, which it then owns, and the font's bytes
+// for shaping (taken over too). Outline faces scale to any size; of bitmap faces only colour
+// ones (emoji), which Cairo scales from their strike.
+std::shared_ptr<const Typeface> makeTypeface(FT_Face face, hb_blob_t* bytes, int faceIndex) {
     const bool color = FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
     if (!(face->face_flags & FT_FACE_FLAG_SCALABLE) && !color) {
+        hb_blob_destroy(bytes);
         releaseFace(face);
         return nullptr;
     }
     auto impl = std::make_unique<Typeface::Impl>();
     impl->face = face;
+    impl->shaping = hb_face_create(bytes, unsigned(faceIndex));
+    hb_blob_destroy(bytes);
     impl->color = color;
     impl->regular = makeCairoFace(face, false);
     // Emboldening colour bitmaps would smear them.
@@ -124,7 +130,10 @@ std::shared_ptr<const Typeface> Typeface::fromData(std::span<const std::uint8_t>
         if (FT_New_Memory_Face(freeType(), bytes.data(), FT_Long(bytes.size()), faceIndex, &face))
             return nullptr;
     }
-    return makeTypeface(face);
+    hb_blob_t* blob =
+        hb_blob_create(reinterpret_cast<const char*>(bytes.data()), unsigned(bytes.size()),
+                       HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    return makeTypeface(face, blob, faceIndex);
 }
 
 std::shared_ptr<const Typeface> Typeface::fromFile(const std::filesystem::path& file,
@@ -135,7 +144,7 @@ std::shared_ptr<const Typeface> Typeface::fromFile(const std::filesystem::path& 
         std::lock_guard lock(freeTypeMutex());
         if (FT_New_Face(freeType(), file.c_str(), faceIndex, &face)) return nullptr;
     }
-    return makeTypeface(face);
+    return makeTypeface(face, hb_blob_create_from_file(file.c_str()), faceIndex);
 }
 
 std::vector<Typeface::Installed> Typeface::installed() {

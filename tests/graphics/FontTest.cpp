@@ -209,3 +209,137 @@ TEST(Canvas, DrawsTextInkWhereTheFontMeasuresIt) {
     // The stem of the H is solid.
     EXPECT_EQ(surface.pixelAt(int(ink.left) + 1, int(ink.top + ink.height() / 2)), 0xFF0000FFu);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Shaping and bidirectional order
+
+namespace {
+
+// UTF-16 offsets of the glyphs' clusters, left to right on screen.
+std::vector<std::uint32_t> visualOffsets(const GlyphRun& run) {
+    std::vector<std::uint32_t> out;
+    for (const auto& g : run.glyphs) out.push_back(g.offset);
+    return out;
+}
+
+float isolatedAdvanceSum(const Font& font, std::u16string_view text) {
+    float sum = 0;
+    for (char16_t c : text) sum += font.layout(std::u16string(1, c)).advance;
+    return sum;
+}
+
+}  // namespace
+
+TEST(Shaping, ScriptsGetTheirJoiningFormsConjunctsLigaturesAndEmojiSequences) {
+    const Font font(roboto(), 16);
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::size_t glyphs;    // the count expected
+        std::size_t clusters;  // user-perceived characters that the shaper kept apart
+    };
+    const Case cases[] = {
+        {"Devanagari conjunct", u"\u0921\u094D\u0930", 1, 1},  // da, virama, ra
+        {"ffi ligature", u"office", 4, 4},
+        {"emoji family joined by ZWJ", u"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1, 1},
+        {"Latin stays one glyph a letter", u"Kick", 4, 4},
+    };
+    for (const Case& c : cases) {
+        const GlyphRun run = font.layout(c.text);
+        EXPECT_EQ(run.glyphs.size(), c.glyphs) << c.what;
+        EXPECT_EQ(run.clusters.size(), c.clusters) << c.what;
+        for (const auto& g : run.glyphs) EXPECT_NE(g.id, 0) << c.what << ": no missing glyph";
+    }
+    // The conjunct and the emoji sequence are one caret step; the ligature shares its room
+    // among its three letters.
+    EXPECT_EQ(font.layout(u"\u0921\u094D\u0930").stops, (std::vector<std::uint32_t>{0, 3}));
+    const GlyphRun office = font.layout(u"office");
+    EXPECT_EQ(office.stops.size(), 7u);
+    EXPECT_LT(office.xAt(1), office.xAt(2));
+    EXPECT_LT(office.xAt(2), office.xAt(3));
+    EXPECT_LT(office.xAt(3), office.xAt(4));
+    EXPECT_LT(office.advance, isolatedAdvanceSum(font, u"office") + 0.5f);
+}
+
+TEST(Shaping, ArabicLettersJoinAndReadRightToLeft) {
+    const Font font(roboto(), 16);
+    const std::u16string word = u"\u0646\u063A\u0645\u0627\u062A";  // nghmat
+    const GlyphRun joined = font.layout(word);
+    ASSERT_EQ(joined.glyphs.size(), 5u);
+    EXPECT_TRUE(joined.rightToLeft);
+    // Right to left: the first letter is the rightmost glyph.
+    EXPECT_EQ(visualOffsets(joined), (std::vector<std::uint32_t>{4, 3, 2, 1, 0}));
+    // Noon, ghain and meem join their neighbours and alef joins the meem: four of the five
+    // letters take other forms than alone; the last (teh after alef) stands alone.
+    int changed = 0;
+    for (const auto& g : joined.glyphs) {
+        const GlyphRun alone = font.layout(word.substr(g.offset, 1));
+        ASSERT_EQ(alone.glyphs.size(), 1u);
+        if (alone.glyphs[0].id != g.id) ++changed;
+    }
+    EXPECT_EQ(changed, 4);
+    EXPECT_LT(joined.advance, isolatedAdvanceSum(font, word) - 2);
+}
+
+TEST(Shaping, MixedDirectionsAreReorderedForDisplay) {
+    const Font font(roboto(), 16);
+    struct Case {
+        std::u16string text;
+        bool rightToLeft;
+        std::vector<std::uint32_t> order;
+    };
+    const Case cases[] = {
+        // A Latin paragraph keeps its order; the Arabic word and the number after it read
+        // right to left as one stretch.
+        {u"Kick \u0637\u0628\u0644\u0629 2", false, {0, 1, 2, 3, 4, 10, 9, 8, 7, 6, 5}},
+        // A Hebrew paragraph: the file name's Latin and digits read left to right inside it.
+        {u"\u05EA\u05D5\u05E3 01.wav", true, {7, 8, 9, 6, 4, 5, 3, 2, 1, 0}},
+        // Mirrored brackets in a right-to-left paragraph.
+        {u"\u05EA(\u05D5)", true, {3, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const GlyphRun run = font.layout(c.text);
+        EXPECT_EQ(run.rightToLeft, c.rightToLeft);
+        EXPECT_EQ(visualOffsets(run), c.order);
+    }
+    // Mirroring: in right-to-left text ")" shows as the glyph of "(" and the other way round.
+    const Font hebrew(Typeface::fallbackFor(U'\u05EA', {}), 16);
+    ASSERT_TRUE(hebrew.isUsable());
+    const GlyphRun brackets = hebrew.layout(u"\u05EA(\u05D5)");
+    const GlyphRun plain = hebrew.layout(u"()");
+    ASSERT_EQ(brackets.glyphs.size(), 4u);
+    EXPECT_EQ(brackets.glyphs[0].id, plain.glyphs[0].id);  // ")", leftmost, drawn as "("
+    EXPECT_EQ(brackets.glyphs[2].id, plain.glyphs[1].id);  // "(" drawn as ")"
+    // The direction of a paragraph comes from its first strong letter.
+    EXPECT_EQ(Font::paragraphDirection(u"12 \u05EA abc"), TextDirection::RightToLeft);
+    EXPECT_EQ(Font::paragraphDirection(u"Kick \u0637"), TextDirection::LeftToRight);
+    EXPECT_EQ(Font::paragraphDirection(u"123"), TextDirection::LeftToRight);
+    // A paragraph direction given overrides the letters.
+    EXPECT_TRUE(font.layout(u"abc", 1, TextDirection::RightToLeft).rightToLeft);
+}
+
+TEST(Shaping, CaretsAndHitsFollowTheTextAcrossDirectionBoundaries) {
+    const Font font(roboto(), 16);
+    const std::u16string text = u"Kick \u0637\u0628\u0644\u0629 2";
+    for (float scale : {1.0f, 2.0f}) {
+        const GlyphRun run = font.layout(text, scale);
+        const float kickEnd = font.layout(u"Kick ", scale).advance;
+        // After the space the caret stays at the end of the Latin text just typed.
+        EXPECT_FLOAT_EQ(run.xAt(5), kickEnd);
+        // Inside the Arabic word it moves leftwards as the text goes on.
+        for (std::size_t i = 7; i <= 9; ++i) EXPECT_LT(run.xAt(i), run.xAt(i - 1));
+        EXPECT_NEAR(run.xAt(6), run.advance - font.layout(u"\u0637", scale).advance, 2.5f);
+        // Every caret stop inside a stretch of one direction is found again where it is drawn.
+        for (std::size_t i : {1u, 2u, 3u, 4u, 6u, 7u, 8u})
+            EXPECT_EQ(run.offsetAt(run.xAt(i)), i) << "scale " << scale;
+        EXPECT_EQ(run.offsetAt(-5), 0u);
+        // Selecting "k " and the first two Arabic letters lights two stretches.
+        const auto pieces = run.rangeExtents(3, 7);
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_FLOAT_EQ(pieces[0].second, kickEnd);
+        EXPECT_FLOAT_EQ(pieces[1].second, run.advance);
+        // Fitting counts the logical text: the Latin part and the space fit at its width.
+        EXPECT_EQ(run.fitCount(kickEnd), 5u);
+        EXPECT_FLOAT_EQ(run.prefixAdvance(5), kickEnd);
+    }
+}

@@ -138,6 +138,20 @@ TEST_F(ContentGridTest, ArrowKeysMoveTheAnchor) {
     EXPECT_EQ(selected(), (Items{rows[1]}));
 }
 
+TEST_F(ContentGridTest, ShiftArrowsShrinkTheRangeAndUncolourTheRowsLeft) {
+    add({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"});
+    const Items rows = shown();
+    clickRow(rows[0]);
+    for (int n = 0; n < 3; ++n) shortcut(mod::kShift, ui::key::kDown);
+    for (int n = 0; n < 2; ++n) shortcut(mod::kShift, ui::key::kUp);
+    EXPECT_EQ(selected(), (Items{rows[0], rows[1]}));
+    EXPECT_EQ(main->grid()->anchor(), rows[0]);
+    const graphics::Color selection = main->grid()->style<ui::styles::SelectionBackgroundColor>();
+    EXPECT_EQ(main->grid()->rowOf(rows[1])->backgroundColor(), selection);
+    EXPECT_EQ(main->grid()->rowOf(rows[2])->backgroundColor(), 0u);
+    EXPECT_EQ(main->grid()->rowOf(rows[3])->backgroundColor(), 0u);
+}
+
 TEST_F(ContentGridTest, CtrlAOnTheFocusedGridSelectsAll) {
     add({"1.wav", "2.wav"});
     clickRow(shown()[0]);

@@ -200,6 +200,49 @@ TEST_P(LabelPaintTest, TurnedTextIsTheSameInkTurned) {
     EXPECT_NEAR(flipped.bottom, height - ink.top, tolerance);
 }
 
+TEST_P(LabelPaintTest, ArabicTitleIsRightAlignedAndItsLettersJoin) {
+    const float k = GetParam();
+    Window w(k);
+    auto add = [&](std::u16string text, float y) {
+        auto label = w.add(std::move(text), {10, y});
+        label->setAlignment(Label::TextAlignment::Start);
+        label->setFixedWidth(200);
+        // Large enough that letters standing alone keep clear of each other.
+        label->setStyle<ui::styles::TextSize>(24.0f);
+        label->setStyle<ui::styles::TextLineHeight>(36.0f);
+        label->setStyle<ui::styles::TextBaseLine>(26.0f);
+        return label;
+    };
+    // "Nghamat" (tunes) joined as written, and the same letters kept apart by non-joiners.
+    auto joined = add(u"\u0646\u063A\u0645\u0627\u062A", 5);
+    auto apart = add(u"\u0646\u200C\u063A\u200C\u0645\u200C\u0627\u200C\u062A", 50);
+    w.window->repaint();
+
+    // Stretches of ink-free columns between the word's ends.
+    auto gaps = [&](const ui::UIComponent& c) {
+        const graphics::IRect ink = w.inkBounds(c);
+        int count = 0;
+        bool inGap = false;
+        for (int x = ink.left; x < ink.right; ++x) {
+            bool empty = true;
+            for (int y = ink.top; y < ink.bottom && empty; ++y)
+                empty = w.window->pixelAt(x, y) == kBackground;
+            if (empty && !inGap) ++count;
+            inGap = empty;
+        }
+        return count;
+    };
+    const graphics::IRect ink = w.inkBounds(*joined);
+    ASSERT_FALSE(ink.isEmpty());
+    // Start alignment puts the start of right-to-left text at the right.
+    EXPECT_NEAR(float(ink.right), (10 + 200) * k, 2.5f * k);
+    EXPECT_GT(float(ink.left), (10 + 120) * k);
+    // Noon, ghain, meem and alef run together in one stroke; only teh after alef stands apart.
+    EXPECT_LE(gaps(*joined), 1);
+    EXPECT_GE(gaps(*apart), 3);
+    EXPECT_LT(w.inkBounds(*joined).width(), w.inkBounds(*apart).width());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, LabelPaintTest, ::testing::Values(1.0f, 2.0f),
                          [](const auto& info) { return info.param == 1.0f ? "x1" : "x2"; });
 
@@ -225,11 +268,17 @@ void buildShowcase(Window& w) {
     wrapped->setOverflow(Label::Overflow::Wrap);
     wrapped->setFixedWidth(150);
     wrapped->setBackgroundColor(0xFF3A3A3A);
-    w.add(u"illlliiiilll", {10, 160});
+    w.add(u"illlliiiilll office", {10, 160});
     w.add(u"\u97F3\u697D\u30D5\u30A1\u30A4\u30EB.wav", {175, 8});
     w.add(u"\u9F13\u30EB\u30FC\u30D7 \U0001F941 drums.flac", {175, 28});
     w.add(u"\U0001F3B9 Piano \U0001F3B8 Guitar", {175, 48});
     w.add(u"\u041A\u0438\u0440\u0438\u043B\u043B\u0438\u0446\u0430 \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", {175, 68});
+    // Arabic and Hebrew right to left, Devanagari with its conjunct, Thai.
+    auto arabic = w.add(u"\u0646\u063A\u0645\u0627\u062A \u0921\u094D\u0930\u092E", {175, 128});
+    arabic->setAlignment(Label::TextAlignment::Start);
+    arabic->setFixedWidth(110);
+    arabic->setBackgroundColor(0xFF3A3A3A);
+    w.add(u"\u05EA\u05D5\u05E3 01.wav  \u0E01\u0E25\u0E2D\u0E07\u0E44\u0E17\u0E22", {175, 148});
     auto upsideDown = w.add(u"Upside down", {175, 88});
     upsideDown->setUpsideDown(true);
     auto centred = w.add(u"Centred", {175, 108});

@@ -733,11 +733,12 @@ const graphics::Paint& UIComponent::textPaint() const {
     return textPaint_;
 }
 
-graphics::GlyphRun UIComponent::layoutText(std::u16string_view text, bool embolden) const {
-    if (!embolden) return font().layout(text, scale());
+graphics::GlyphRun UIComponent::layoutText(std::u16string_view text, bool embolden,
+                                           graphics::TextDirection direction) const {
+    if (!embolden) return font().layout(text, scale(), direction);
     graphics::Font bold = font();
     bold.setEmbolden(true);
-    return bold.layout(text, scale());
+    return bold.layout(text, scale(), direction);
 }
 
 graphics::TextMeasure UIComponent::measureText(std::u16string_view text, size_t count) const {

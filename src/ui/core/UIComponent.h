@@ -302,8 +302,11 @@ public:
     // How many of the first `count` UTF-16 units fit, whole characters, within maxWidth.
     size_t fitCount(std::u16string_view text, size_t count, float maxWidth) const;
     // The glyphs of the text in this component's font (optionally emboldened) at the host's
-    // scale: what measureText measures and what drawing the run shows.
-    graphics::GlyphRun layoutText(std::u16string_view text, bool embolden = false) const;
+    // scale, shaped and in display order for a paragraph of the given direction: what
+    // measureText measures and what drawing the run shows.
+    graphics::GlyphRun layoutText(
+        std::u16string_view text, bool embolden = false,
+        graphics::TextDirection direction = graphics::TextDirection::Auto) const;
 
 protected:
     // The widget property convention: ends a style binding of the property, then stores a

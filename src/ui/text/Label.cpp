@@ -4,6 +4,7 @@
 #include <cmath>
 #include <locale>
 
+#include "base/GraphemeBreaks.h"
 #include "base/ProgramLocale.h"
 #include "graphics/Canvas.h"
 #include "ui/core/UI.h"
@@ -45,6 +46,7 @@ struct Label::LayoutState {
     float lineHeight = 0, lineAdvance = 0;
     float ellipsisWidth = 0;
     float pixelScale = 1;
+    graphics::TextDirection direction = graphics::TextDirection::LeftToRight;  // of the paragraph
     float x = 0, y = 0;
     float maxLineWidth = 0;
     bool anyLine = false;
@@ -194,13 +196,17 @@ void Label::layOut() {
     state.lineAdvance = state.lineHeight + leading;
     state.pixelScale = scale();
     state.y = state.padAcross;
-    ellipsis_ = layoutText(kEllipsis);
-    state.ellipsisWidth = overflow_ == Overflow::Elide ? ellipsis_.advance : 0;
+    state.ellipsisWidth = overflow_ == Overflow::Elide ? layoutText(kEllipsis).advance : 0;
 
     visualLines_.clear();
     elided_ = false;
-    for (const SourceLine& line : sourceLines_) {
+    for (size_t k = 0; k < sourceLines_.size(); ++k) {
+        const SourceLine& line = sourceLines_[k];
         state.lineOffset = line.offset;
+        const size_t end =
+            k + 1 < sourceLines_.size() ? sourceLines_[k + 1].offset : displayText_.size();
+        state.direction = graphics::Font::paragraphDirection(
+            std::u16string_view(displayText_).substr(line.offset, end - line.offset));
         layOutSourceLine(line, state);
         finishVisualLine(state);
     }
@@ -210,6 +216,7 @@ void Label::layOut() {
     const float across = std::ceil(state.y) + state.padAcrossEnd;
     if (alignment_ == TextAlignment::Fit) {
         const float fitted = std::min(along, maxExtent);
+        alignFittedRightToLeftLines(fitted, state);
         if (vertical_)
             setFixedSize(across, fitted);
         else
@@ -245,19 +252,21 @@ void Label::layOutSourceLine(const SourceLine& line, LayoutState& state) {
                 finishVisualLine(state);
                 continue;
             }
-            const std::u16string_view piece = std::u16string_view(displayText_).substr(start, n);
             Run run;
             run.span = s;
             run.offset = start;
-            run.length = !piece.empty() && piece.back() == kLineFeed ? n - 1 : n;
             run.elided = elided;
-            run.glyphs = layoutText(piece, span.bold);
+            size_t count = n;
+            run.glyphs = elided ? elidedGlyphs(span, start, count, state.available(), state.direction)
+                                : layoutText(std::u16string_view(displayText_).substr(start, n),
+                                             span.bold, state.direction);
+            const bool endsInFeed = count > 0 && displayText_[start + count - 1] == kLineFeed;
+            run.length = endsInFeed ? count - 1 : count;
             run.rect = {state.x, state.y, state.x + std::max(0.0f, run.glyphs.bounds.right),
                         state.y + state.lineHeight};
             state.x += run.glyphs.advance;
             state.current.runs.push_back(std::move(run));
             if (elided) {
-                state.x += state.ellipsisWidth;
                 elided_ = true;
                 return;  // the rest of the source line is dropped
             }
@@ -273,7 +282,7 @@ size_t Label::runLength(const Span& span, size_t start, size_t rest, float room,
                         const LayoutState& state, bool& elided) const {
     if (overflow_ == Overflow::None) return rest;
     const std::u16string_view text = std::u16string_view(displayText_).substr(start, rest);
-    const graphics::GlyphRun run = layoutText(text, span.bold);
+    const graphics::GlyphRun run = layoutText(text, span.bold, state.direction);
     const size_t fits = run.fitCount(room);
     if (fits >= rest) return rest;
     if (overflow_ == Overflow::Elide) {
@@ -292,13 +301,39 @@ size_t Label::runLength(const Span& span, size_t start, size_t rest, float room,
     return std::max(fits, firstCharacterLength(text));
 }
 
+// The glyphs of an elided run: as much of the span from `start` as fits in `room` together with
+// "…", which ends the text in the paragraph's direction. `count` comes in as the units that fit
+// by measure and leaves as the units kept: shaping the cut text anew (a letter that joined its
+// neighbour takes its final form) may widen it, and then fewer are kept.
+graphics::GlyphRun Label::elidedGlyphs(const Span& span, size_t start, size_t& count, float room,
+                                       graphics::TextDirection direction) const {
+    const std::u16string_view text = std::u16string_view(displayText_).substr(start);
+    for (;;) {
+        std::u16string shown(text.substr(0, count));
+        shown += kEllipsis;
+        graphics::GlyphRun glyphs = layoutText(shown, span.bold, direction);
+        if (count == 0 || glyphs.advance <= room + 1e-3f) return glyphs;
+        count = base::previousGraphemeBoundary(text.substr(0, count), count);
+    }
+}
+
 void Label::finishVisualLine(LayoutState& state) {
     VisualLine& line = state.current;
     line.width = state.x;
+    line.rightToLeft = state.direction == graphics::TextDirection::RightToLeft;
+    // A right-to-left paragraph places its runs from the right.
+    if (line.rightToLeft)
+        for (Run& run : line.runs) {
+            const float left = line.width - (run.rect.left + run.glyphs.advance);
+            run.rect = run.rect.offsetBy(left - run.rect.left, 0);
+        }
+    // Start and end follow the paragraph's direction; a fitted label aligns its right-to-left
+    // lines once its width is known.
+    const bool startIsRight = line.rightToLeft && alignment_ != TextAlignment::Fit;
     float shift = state.padStart;
     if (alignment_ == TextAlignment::Center)
         shift = (state.extent - state.padStart - state.padEnd - line.width) * 0.5f + state.padStart;
-    else if (alignment_ == TextAlignment::End)
+    else if ((alignment_ == TextAlignment::End) != startIsRight)
         shift = state.extent - state.padEnd - line.width;
     // Glyphs sit on whole device pixels as they were measured.
     shift = std::round(shift * state.pixelScale) / state.pixelScale;
@@ -314,6 +349,15 @@ void Label::finishVisualLine(LayoutState& state) {
     state.anyLine = true;
     state.x = 0;
     state.y += state.lineAdvance;
+}
+
+void Label::alignFittedRightToLeftLines(float fittedExtent, const LayoutState& state) {
+    for (VisualLine& line : visualLines_) {
+        if (!line.rightToLeft) continue;
+        float shift = fittedExtent - state.padStart - state.padEnd - line.width;
+        shift = std::round(shift * state.pixelScale) / state.pixelScale;
+        for (Run& run : line.runs) run.rect = run.rect.offsetBy(shift, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,7 +395,6 @@ void Label::paint(graphics::Canvas& canvas) {
                                          : textColor;
             const float y = run.rect.top + baseLine;
             canvas.drawGlyphRun(run.glyphs, {run.rect.left, y}, paint);
-            if (run.elided) canvas.drawGlyphRun(ellipsis_, {run.rect.right, y}, paint);
             const bool underline = underlineAll || span.underline ||
                                    (link && (linkUnderline == 0 ||
                                              (linkUnderline == 1 && span.hovered)));

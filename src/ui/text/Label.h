@@ -37,7 +37,8 @@ public:
     };
 
     // The part of a span laid out on one visual line. The rectangle runs from the pen position
-    // to the end of the ink, one line high, in text coordinates (before any rotation).
+    // to the end of the ink, one line high, in text coordinates (before any rotation). An elided
+    // run's glyphs end in "…" (on the left in right-to-left text); its length does not count it.
     struct Run {
         size_t span = 0;  // index into spans()
         size_t offset = 0;
@@ -47,10 +48,12 @@ public:
         graphics::GlyphRun glyphs;
     };
 
+    // Runs stand in logical order; on screen a right-to-left line places them right to left.
     struct VisualLine {
         size_t offset = 0;
         size_t length = 0;
         float width = 0;
+        bool rightToLeft = false;  // the direction of its paragraph (source line)
         std::vector<Run> runs;
     };
 
@@ -116,6 +119,9 @@ private:
     size_t runLength(const Span& span, size_t start, size_t rest, float room,
                      const LayoutState& state, bool& elided) const;
     void finishVisualLine(LayoutState& state);
+    void alignFittedRightToLeftLines(float fittedExtent, const LayoutState& state);
+    graphics::GlyphRun elidedGlyphs(const Span& span, size_t start, size_t& count, float room,
+                                    graphics::TextDirection direction) const;
     // Maps a point of the component into text coordinates (undoing the rotations).
     graphics::Point toTextSpace(graphics::Point local) const;
     const Run* runAt(graphics::Point local) const;
@@ -146,7 +152,6 @@ private:
     std::shared_ptr<UIComponent> tooltip_;
     bool elided_ = false;
     std::u16string tooltipText_;
-    graphics::GlyphRun ellipsis_;
     float laidOutExtent_ = -1;  // the length along the text and the scale of the last layout
     float laidOutScale_ = 0;
     base::ScopedConnection scaleConnection_;

@@ -21,6 +21,26 @@ bool geometryPending(const UIComponent::Keys& keys) {
     return keys.containsAny({keys::kLayout, keys::kBounds});
 }
 
+// A line of the box's text as shaped and placed by its label: the glyphs and where they start.
+struct PlacedLine {
+    graphics::GlyphRun glyphs;
+    float left = 0;
+};
+
+// The label's own run where its layout is of the current text (what is on screen); otherwise
+// (the text changed and the label has not been laid out again yet) the line shaped afresh, from
+// the left edge.
+PlacedLine placedLine(const EditBox& box, int32_t start, int32_t length, size_t k) {
+    const Label& label = *box.label();
+    if (label.displayText() == box.text() && k < label.visualLines().size()) {
+        const auto& runs = label.visualLines()[k].runs;
+        if (runs.size() == 1 && runs.front().offset == size_t(start))
+            return {runs.front().glyphs, runs.front().rect.left};
+    }
+    const std::u16string_view text = std::u16string_view(box.text()).substr(start, length);
+    return {box.layoutText(text, false, graphics::Font::paragraphDirection(text)), 0};
+}
+
 }  // namespace
 
 std::shared_ptr<EditBox> EditBox::create() {
@@ -211,17 +231,13 @@ float EditBox::lineAdvance() const {
     return style<styles::TextLineHeight>() + style<styles::TextLeading>();
 }
 
-float EditBox::advanceIn(const Line& line, int32_t index) const {
-    const int32_t count = std::clamp(index - line.start, 0, line.length);
-    if (count == 0) return 0;
-    return measureText(std::u16string_view(text()).substr(line.start, count)).advance;
-}
-
 graphics::Point EditBox::pointOf(int32_t index) const {
     index = std::clamp(index, 0, state_.length());
     const auto all = lines();
     const size_t k = lineOf(all, index);
-    return {advanceIn(all[k], index), float(k) * lineAdvance()};
+    const PlacedLine placed = placedLine(*this, all[k].start, all[k].length, k);
+    const int32_t offset = std::clamp(index - all[k].start, 0, all[k].length);
+    return {placed.left + placed.glyphs.xAt(size_t(offset)), float(k) * lineAdvance()};
 }
 
 graphics::Point EditBox::caretPoint() const {
@@ -241,19 +257,9 @@ int32_t EditBox::indexAt(graphics::Point p) const {
     const size_t k = advance > 0 ? size_t(p.y / advance) : 0;
     if (k >= all.size()) return state_.length();
     const Line& line = all[k];
-    // The character boundary nearest to x, so a click lands the caret where it points.
-    const graphics::GlyphRun run =
-        layoutText(std::u16string_view(text()).substr(line.start, line.length));
-    int32_t best = line.length;
-    float bestDistance = std::abs(p.x - run.advance);
-    for (const auto& glyph : run.glyphs) {
-        const float distance = std::abs(p.x - glyph.x);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = int32_t(glyph.offset);
-        }
-    }
-    return state_.snapToStop(line.start + best);
+    // The caret stop nearest to x, so a click lands the caret where it points.
+    const PlacedLine placed = placedLine(*this, line.start, line.length, k);
+    return state_.snapToStop(line.start + int32_t(placed.glyphs.offsetAt(p.x - placed.left)));
 }
 
 int32_t EditBox::indexAtPointer(const MouseEvent& event) const {
@@ -494,14 +500,19 @@ void EditBox::paint(graphics::Canvas& canvas) {
         const int32_t s = line.start;
         const int32_t e = line.start + line.length;
         const float y = origin.y + float(k) * advance;
+        const PlacedLine placed = placedLine(*this, s, line.length, k);
+        const float left = origin.x + placed.left;
+        // Across a change of direction the selected text is several stretches on screen.
         if (state_.hasSelection() && e >= state_.selectionStart() && state_.selectionEnd() >= s) {
-            const float x1 = origin.x + advanceIn(line, std::max(s, state_.selectionStart()));
-            const float x2 = origin.x + advanceIn(line, std::min(state_.selectionEnd(), e));
-            canvas.drawRect({x1, y, x2, y + lineHeight}, graphics::Paint::fill(selection));
+            const size_t from = size_t(std::max(s, state_.selectionStart()) - s);
+            const size_t to = size_t(std::min(state_.selectionEnd(), e) - s);
+            for (const auto& [x1, x2] : placed.glyphs.rangeExtents(from, to))
+                canvas.drawRect({left + x1, y, left + x2, y + lineHeight},
+                                graphics::Paint::fill(selection));
         }
         const int32_t c = state_.caret();
         if (caretShown_ && s <= c && c <= e) {
-            const float x = std::floor(origin.x + advanceIn(line, c)) + 0.5f;
+            const float x = std::floor(left + placed.glyphs.xAt(size_t(c - s))) + 0.5f;
             graphics::Paint paint = textPaint();
             paint.antiAlias = false;
             canvas.drawLine({x, y}, {x, y + lineHeight}, paint);

@@ -83,7 +83,6 @@ private:
     std::vector<Line> lines() const;
     size_t lineOf(const std::vector<Line>& lines, int32_t index) const;
     float lineAdvance() const;
-    float advanceIn(const Line& line, int32_t index) const;
     graphics::Point pointOf(int32_t index) const;
     int32_t indexAt(graphics::Point p) const;
     int32_t indexAtPointer(const MouseEvent& event) const;

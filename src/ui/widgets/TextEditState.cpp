@@ -4,6 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "base/GraphemeBreaks.h"
+
 namespace cw::ui {
 
 namespace {
@@ -26,24 +28,15 @@ std::u16string TextEditState::selectedText() const {
 }
 
 int32_t TextEditState::snapToStop(int32_t i) const {
-    i = std::clamp(i, 0, length());
-    if (i > 0 && i < length() && isHighSurrogate(text_[i - 1]) && isLowSurrogate(text_[i]))
-        return i - 1;
-    return i;
+    return int32_t(base::graphemeBoundaryAtOrBefore(text_, size_t(std::clamp(i, 0, length()))));
 }
 
 int32_t TextEditState::previousStop(int32_t i) const {
-    i = snapToStop(i);
-    if (i <= 0) return 0;
-    if (i >= 2 && isLowSurrogate(text_[i - 1]) && isHighSurrogate(text_[i - 2])) return i - 2;
-    return i - 1;
+    return int32_t(base::previousGraphemeBoundary(text_, size_t(snapToStop(i))));
 }
 
 int32_t TextEditState::nextStop(int32_t i) const {
-    i = snapToStop(i);
-    if (i >= length()) return length();
-    if (i + 1 < length() && isHighSurrogate(text_[i]) && isLowSurrogate(text_[i + 1])) return i + 2;
-    return i + 1;
+    return int32_t(base::nextGraphemeBoundary(text_, size_t(snapToStop(i))));
 }
 
 bool TextEditState::moveCaret(int32_t p, bool extend) {

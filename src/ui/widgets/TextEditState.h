@@ -7,8 +7,10 @@
 namespace cw::ui {
 
 // The editing state of a text box without any drawing: the UTF-16 text, the caret and the
-// selection [selectionStart, selectionEnd). Indexes count UTF-16 units, but a caret never stops
-// inside a surrogate pair, so a pair is one step for the arrow keys and is deleted whole.
+// selection [selectionStart, selectionEnd). Indexes count UTF-16 units, in logical order, but a
+// caret stops only between user-perceived characters (base::graphemeBoundaries): a surrogate
+// pair, a letter with its marks, a conjunct or an emoji sequence is one step for the arrow keys
+// and is deleted whole.
 class TextEditState {
 public:
     const std::u16string& text() const { return text_; }
@@ -19,7 +21,7 @@ public:
     bool hasSelection() const { return selectionStart_ != selectionEnd_; }
     std::u16string selectedText() const;
 
-    // Places the caret at p (clamped to the text, moved off the middle of a surrogate pair).
+    // Places the caret at p (clamped to the text, moved to the start of a character it splits).
     // Without extend the selection collapses to it; with extend the selection end at which the
     // caret stood follows it. Returns whether the caret or the selection changed.
     bool moveCaret(int32_t p, bool extend);
@@ -50,10 +52,10 @@ public:
     void setMultiLine(bool multiLine) { multiLine_ = multiLine; }
     bool multiLine() const { return multiLine_; }
 
-    // The caret stop one character before or after i (a surrogate pair is one character).
+    // The caret stop one character before or after i.
     int32_t previousStop(int32_t i) const;
     int32_t nextStop(int32_t i) const;
-    // i clamped to the text and moved to the start of the pair it would split.
+    // i clamped to the text and moved to the start of the character it would split.
     int32_t snapToStop(int32_t i) const;
     // Where Ctrl+Left (direction -1) or Ctrl+Right (+1) from i ends. Word characters are ASCII
     // letters and digits; every other unit separates words.

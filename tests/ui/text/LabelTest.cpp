@@ -157,6 +157,66 @@ TEST_F(LabelTest, ElidesToTheWidthLessTheEllipsis) {
     EXPECT_EQ(lineTexts(*label), (std::vector<std::u16string>{word}));
 }
 
+TEST_F(LabelTest, RightToLeftTextKeepsItsStartAndEndsInAnEllipsisOnTheLeft) {
+    // "Arabic drum loop long.wav": a right-to-left paragraph.
+    const std::u16string name =
+        u"\u0637\u0628\u0644\u0629 \u0639\u0631\u0628\u064A\u0629 \u0637\u0648\u064A\u0644\u0629.wav";
+    auto label = addLabel(name);
+    label->setAlignment(TextAlignment::Start);
+    label->setOverflow(Overflow::Elide);
+    label->setFixedWidth(60);
+    ui->validate();
+    ASSERT_TRUE(label->isElided());
+    ASSERT_EQ(label->visualLines().size(), 1u);
+    const Label::VisualLine& line = label->visualLines()[0];
+    EXPECT_TRUE(line.rightToLeft);
+    ASSERT_EQ(line.runs.size(), 1u);
+    const Label::Run& run = line.runs[0];
+    // The start of the name is kept, whole characters of it.
+    EXPECT_EQ(run.offset, 0u);
+    EXPECT_GT(run.length, 2u);
+    EXPECT_LT(run.length, name.size());
+    // "…" is the leftmost glyph (the end of right-to-left text); the kept text reads right to
+    // left after it, its first letter rightmost.
+    ASSERT_GE(run.glyphs.glyphs.size(), 2u);
+    EXPECT_EQ(run.glyphs.glyphs.front().offset, run.length);
+    EXPECT_EQ(run.glyphs.glyphs.back().offset, 0u);
+    // The start-aligned right-to-left line stands at the label's right edge, within its width.
+    EXPECT_LE(line.width, 60);
+    EXPECT_NEAR(run.rect.left + run.glyphs.advance, 60, 1.0f);
+}
+
+TEST_F(LabelTest, StartAndEndFollowTheDirectionOfEachParagraph) {
+    struct Case {
+        TextAlignment alignment;
+        std::u16string text;
+        bool atRight;
+    };
+    const std::u16string hebrew = u"\u05EA\u05D5\u05E3";
+    const Case cases[] = {
+        {TextAlignment::Start, u"Kick", false},  {TextAlignment::Start, hebrew, true},
+        {TextAlignment::End, u"Kick", true},     {TextAlignment::End, hebrew, false},
+        {TextAlignment::Start, u"01 " + hebrew, true},  // digits are no strong letters
+    };
+    for (const Case& c : cases) {
+        auto label = addLabel(c.text);
+        label->setAlignment(c.alignment);
+        label->setFixedWidth(200);
+        ui->validate();
+        const Label::Run& run = label->visualLines().at(0).runs.at(0);
+        EXPECT_NEAR(run.rect.left, c.atRight ? 200 - run.glyphs.advance : 0, 1.0f)
+            << int(c.alignment) << " " << c.atRight;
+        label->removeFromParent();
+    }
+    // A fitted label with two paragraphs: the right-to-left one ends at the right edge.
+    auto label = addLabel(u"Kick drum loop\n" + hebrew);
+    ui->validate();
+    const auto& lines = label->visualLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].runs.at(0).rect.left, 0);
+    EXPECT_NEAR(lines[1].runs.at(0).rect.left + lines[1].width, label->width(), 1.0f);
+}
+
 TEST_F(LabelTest, ElidingDropsTheRestOfTheSourceLineOnly) {
     auto label = addLabel(u"[b|Bold] and a long tail\nshort");
     label->setAlignment(TextAlignment::Start);

@@ -177,6 +177,66 @@ TEST_F(EditBoxFixture, ControlCharactersAreIgnoredAndASurrogatePairIsOneCharacte
     EXPECT_EQ(selection(), std::tuple(2, 3, 3));
 }
 
+TEST_F(EditBoxFixture, BackspaceAndDeleteTakeAWholeConjunctOrEmojiSequence) {
+    const std::u16string drum = u"\u0921\u094D\u0930\u092E";  // "drum" in Devanagari
+    const std::u16string family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    withText(drum + family, int32_t(drum.size() + family.size()));
+    hit(key::kBackspace);
+    EXPECT_EQ(box->text(), drum) << "the family is one character";
+    hit(key::kLeft);
+    EXPECT_EQ(box->caret(), 3) << "one step back over the vowel-less ma";
+    hit(key::kBackspace);
+    EXPECT_EQ(box->text(), u"\u092E") << "the conjunct goes whole, all three units";
+    hit(key::kDelete);
+    EXPECT_EQ(box->text(), u"");
+}
+
+TEST_F(EditBoxFixture, MixedDirectionsPlaceCaretSelectionAndClicksOnTheShapedText) {
+    box->setStyle<styles::SelectionBackgroundColor>(0xFF00FF00);
+    // A Latin paragraph ending in an Arabic word: "Kick tabla".
+    const std::u16string text = u"Kick \u0637\u0628\u0644\u0629";
+    withText(text, 9);
+    const float left = box->label()->windowBounds().left;
+    const float kickEnd = box->measureText(u"Kick ").advance;
+    const graphics::GlyphRun shaped = box->layoutText(text);
+    // Left walks back in logical order, which inside the Arabic word is rightwards on screen.
+    std::vector<float> xs;
+    for (int i = 0; i < 5; ++i) {
+        xs.push_back(box->caretPoint().x);
+        if (i < 4) hit(key::kLeft);
+    }
+    EXPECT_EQ(box->caret(), 5);
+    EXPECT_NEAR(xs.front(), kickEnd, 1.0f) << "the end of the Arabic word is its left edge";
+    for (size_t i = 1; i + 1 < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]);
+    EXPECT_FLOAT_EQ(xs.back(), kickEnd) << "after the space, with the Latin text";
+
+    // A click at the right end lands before the first Arabic letter, which stands there.
+    const float y = box->label()->windowBounds().top + 5;
+    moveTo(left + shaped.advance - 0.5f, y);
+    InputFixture::press();
+    release();
+    EXPECT_EQ(box->caret(), 5);
+    moveTo(left + shaped.xAt(7) + 0.5f, y);
+    InputFixture::press();
+    release();
+    EXPECT_EQ(box->caret(), 7);
+
+    // "k", the space and the first two Arabic letters: two stretches on screen, with the rest
+    // of the Arabic word unselected between them.
+    hit(key::kHome);
+    for (int i = 0; i < 3; ++i) hit(key::kRight);
+    for (int i = 0; i < 4; ++i) hit(key::kRight, kShift);
+    EXPECT_EQ(selection(), std::tuple(3, 7, 7));
+    window->invalidateAll();
+    settle();
+    const int row = int(box->label()->windowBounds().top);
+    auto selected = [&](float x) { return window->pixelAt(int(left + x), row) == 0xFF00FF00u; };
+    EXPECT_TRUE(selected(box->measureText(u"Kic").advance + 1));
+    EXPECT_TRUE(selected(kickEnd - 1));
+    EXPECT_FALSE(selected(kickEnd + 1)) << "the end of the Arabic word is not selected";
+    EXPECT_TRUE(selected(shaped.advance - 1)) << "its first letter is";
+}
+
 TEST_F(EditBoxFixture, PasteDropsTabsAndCarriageReturnsAndJoinsLinesInASingleLineBox) {
     clipboardWindow->clipboard = u"a\tb\r\nc";
     withText(u"", 0);

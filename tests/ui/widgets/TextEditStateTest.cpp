@@ -70,6 +70,38 @@ TEST(TextEditState, ASurrogatePairIsOneCaretStop) {
     EXPECT_EQ(s.text(), u"ab");
 }
 
+TEST(TextEditState, CaretStopsAndDeletionsTakeWholeUserPerceivedCharacters) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        int32_t caret;         // after the character in question
+        int32_t previousStop;  // where Backspace deletes back to
+    };
+    const Case cases[] = {
+        {"letter with a combining accent", u"ae\u0301b", 3, 1},
+        {"Arabic letter with its vowel mark", u"\u0628\u064E\u062A", 2, 0},
+        {"Devanagari conjunct typed as three", u"\u0921\u094D\u0930\u092E", 3, 0},
+        {"Devanagari consonant with vowel sign", u"\u0915\u093F\u091F", 2, 0},
+        {"emoji family joined by ZWJ", u"x\U0001F468\u200D\U0001F469\u200D\U0001F467", 9, 1},
+        {"flag of two regional indicators", u"\U0001F1E9\U0001F1EA", 4, 0},
+        {"Thai letters are one each", u"\u0E01\u0E25\u0E2D\u0E07", 2, 1},
+    };
+    for (const Case& c : cases) {
+        auto s = stateWith(c.text, c.caret);
+        EXPECT_EQ(s.caret(), c.caret) << c.what;
+        EXPECT_EQ(s.previousStop(c.caret), c.previousStop) << c.what;
+        EXPECT_EQ(s.nextStop(c.previousStop), c.caret) << c.what;
+        // Nothing in between is a stop: the caret snaps back to the character's start.
+        for (int32_t i = c.previousStop + 1; i < c.caret; ++i)
+            EXPECT_EQ(s.snapToStop(i), c.previousStop) << c.what << " at " << i;
+        // Backspace: select back to the previous stop and insert nothing.
+        s.moveCaret(s.previousStop(s.caret()), true);
+        s.insert(u"");
+        EXPECT_EQ(s.text(), c.text.substr(0, size_t(c.previousStop)) + c.text.substr(size_t(c.caret)))
+            << c.what;
+    }
+}
+
 TEST(TextEditState, TypedUnitsKeepPairsWholeAndDropControlCharacters) {
     TextEditState s;
     std::u16string typed;
