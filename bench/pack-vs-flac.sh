@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs folders of sample files with cratewright-cli and encodes the same files with the flac
-# tool (-5), and reports wall-clock times (minimum and median of several runs), their ratios
-# and peak memory (/usr/bin/time). Compared on each corpus:
+# tool (-5), and reports wall-clock times (minimum and median of several runs), their ratios,
+# peak memory and the median CPU time (/usr/bin/time). Compared on each corpus:
 #   pack --jobs 1          one worker
 #   pack                   one worker per core
 #   flac -5 sequential     one flac process over all files
@@ -86,12 +86,14 @@ make_hits() {
     done
 }
 
-# measure OUT COMMAND...: runs the command and appends "seconds peak-kilobytes" to OUT. The
-# peak is the largest of the command's and its children's.
+# measure OUT COMMAND...: runs the command and appends "seconds peak-kilobytes cpu-seconds" to
+# OUT. The peak is the largest of the command's and its children's; the CPU time (user and
+# system, children included) is what the work cost, which a machine busy with other work
+# disturbs less than the wall-clock time.
 measure() {
     local out=$1
     shift
-    /usr/bin/time -f '%e %M' -a -o "$out" "$@" >/dev/null
+    /usr/bin/time -f '%e %M %U %S' -a -o "$out" "$@" >/dev/null
 }
 
 # pack FOLDER [OPTIONS...]: the command line of a pack, run directly so that time sees it.
@@ -122,10 +124,13 @@ flac_parallel() {
 export -f flac_sequential flac_parallel
 export work cores
 
-# stats FILE: "min median peak-MiB" of the runs recorded in FILE.
+# stats FILE: "min median peak-MiB median-cpu" of the runs recorded in FILE.
 stats() {
-    sort -n "$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
-        END { printf "%.2f %.2f %.1f\n", t[1], t[int((NR + 1) / 2)], m / 1024 }'
+    sort -n "$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2; c[NR] = $3 + $4 }
+        END { for (i = 2; i <= NR; i++) for (j = i; j > 1 && c[j - 1] > c[j]; j--) {
+                  x = c[j]; c[j] = c[j - 1]; c[j - 1] = x }
+              printf "%.2f %.2f %.1f %.2f\n", t[1], t[int((NR + 1) / 2)], m / 1024,
+                  c[int((NR + 1) / 2)] }'
 }
 
 run_corpus() {
@@ -140,10 +145,10 @@ run_corpus() {
         measure "$work/$name.flacS.times" bash -c 'flac_sequential "$1"' _ "$folder"
         measure "$work/$name.flacP.times" bash -c 'flac_parallel "$1"' _ "$folder"
     done
-    read -r s_min s_med s_mem < <(stats "$work/$name.flacS.times")
-    read -r p_min p_med p_mem < <(stats "$work/$name.flacP.times")
-    printf '%-6s %-22s %8s %8s %9s %17s %17s\n' "$name" "command" "min s" "median s" "peak MiB" \
-        "/ flac seq (min med)" "/ flac par (min med)"
+    read -r s_min s_med s_mem s_cpu < <(stats "$work/$name.flacS.times")
+    read -r p_min p_med p_mem p_cpu < <(stats "$work/$name.flacP.times")
+    printf '%-6s %-22s %8s %8s %9s %17s %17s %14s\n' "$name" "command" "min s" "median s" "peak MiB" \
+        "/ flac seq (min med)" "/ flac par (min med)" "cpu s (/ flac)"
     for what in pack1 packN flacS flacP; do
         local label
         case $what in
@@ -152,12 +157,13 @@ run_corpus() {
             flacS) label="flac -5 sequential" ;;
             flacP) label="flac -5 xargs -P $cores" ;;
         esac
-        read -r t_min t_med t_mem < <(stats "$work/$name.$what.times")
-        printf '%-6s %-22s %8s %8s %9s %8s %8s %8s %8s\n' "$name" "$label" "$t_min" "$t_med" "$t_mem" \
+        read -r t_min t_med t_mem t_cpu < <(stats "$work/$name.$what.times")
+        printf '%-6s %-22s %8s %8s %9s %8s %8s %8s %8s %7s %6s\n' "$name" "$label" "$t_min" "$t_med" "$t_mem" \
             "$(awk -v a="$t_min" -v b="$s_min" 'BEGIN { printf "%.2f", a / b }')" \
             "$(awk -v a="$t_med" -v b="$s_med" 'BEGIN { printf "%.2f", a / b }')" \
             "$(awk -v a="$t_min" -v b="$p_min" 'BEGIN { printf "%.2f", a / b }')" \
-            "$(awk -v a="$t_med" -v b="$p_med" 'BEGIN { printf "%.2f", a / b }')"
+            "$(awk -v a="$t_med" -v b="$p_med" 'BEGIN { printf "%.2f", a / b }')" \
+            "$t_cpu" "$(awk -v a="$t_cpu" -v b="$s_cpu" 'BEGIN { printf "%.2f", a / b }')"
     done
     echo
 }
@@ -187,8 +193,8 @@ for file in memory-short memory-long; do
     rm -f "$work/$file.times" "$work/$file.flac.times"
     measure "$work/$file.times" $(pack "$work/$file" --jobs 1)
     measure "$work/$file.flac.times" bash -c 'flac_sequential "$1"' _ "$work/$file"
-    read -r seconds kb <"$work/$file.times"
-    read -r flac_seconds flac_kb <"$work/$file.flac.times"
+    read -r seconds kb _ <"$work/$file.times"
+    read -r flac_seconds flac_kb _ <"$work/$file.flac.times"
     length=$(soxi -D "$work/$file"/*.wav)
     printf '  %5.0f s stereo 24-bit: pack %6.1f MiB in %6.2f s; flac -5 %6.1f MiB in %6.2f s\n' \
         "$length" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$seconds" \

@@ -1,9 +1,11 @@
 #include "mainwindow/CratewrightUI.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "base/TextConversion.h"
 #include "catalogue/KnownFolders.h"
+#include "controller/ProjectFiles.h"
 #include "controller/QuantityFormat.h"
 #include "log/Log.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
@@ -163,7 +165,22 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     grid_->setup(model_, controller_);
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
-    connections_.emplace_back(grid_->selectionChanged.connect([this] { updateMenuEnabled(); }));
+    connections_.emplace_back(
+        grid_->rowOpened.connect([this](const ItemPtr& item) { openAllFieldsPopup(item); }));
+    connections_.emplace_back(grid_->selectionChanged.connect([this] {
+        updateMenuEnabled();
+        if (autoPlay_) {
+            if (const ItemPtr target = auditionTarget()) audition(target);
+        }
+    }));
+    player_ = std::make_unique<playback::AudioPlayer>();
+    connections_.emplace_back(player_->playingChanged().connect([this] {
+        if (player_->playing().empty()) auditioned_.clear();  // it ended
+    }));
+    connections_.emplace_back(player_->failed().connect([this](const std::u16string& reason) {
+        log::logWarning(reason);
+        auditionFailed.emit(reason);
+    }));
 
     problems_ = std::make_shared<ItemProblems>(model_);
     grid_->setProblems(problems_);
@@ -270,8 +287,10 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     separator(file);
     item(file, u"Generate Bank File...", [this] { generateBank(); });
     separator(file);
+    // Ctrl+Q is what desktop programs here quit with; Alt+F4 works as well.
     item(
-        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kAlt, ui::key::kF1 + 3});
+        file, u"Exit", [this] { exit(); }, KeyCombination{mod::kControl, 'Q'})
+        ->addShortcut(KeyCombination{mod::kAlt, ui::key::kF1 + 3});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
     item(edit, u"Add file...", [this] { addFiles(); });
@@ -289,8 +308,53 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
     item(
         edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
+
+    // Hearing samples works while a bank is being written too.
+    auto view = bar->addChild(ui::OsMenu::create(u"View"));
+    mainwindow::item(
+        view, u"Play", [this] { toggleAudition(); }, KeyCombination{0, ui::key::kSpace});
+    mainwindow::item(
+        view, u"Stop", [this] { stopAudition(); }, KeyCombination{0, ui::key::kEscape});
+    separator(view);
+    autoPlayItem_ = mainwindow::item(view, u"Auto-play", [this] { setAutoPlay(!autoPlay_); });
+    autoPlayItem_->setChecked(autoPlay_);
     updateMenuEnabled();
     return bar;
+}
+
+CratewrightUI::ItemPtr CratewrightUI::auditionTarget() const {
+    ItemPtr target = grid_->cursor();
+    if (!target) {
+        const auto selected = grid_->selectedItems();
+        if (!selected.empty()) target = selected.front();
+    }
+    if (!target || !controller_->categoryFor(target->category()).isAudio) return nullptr;
+    return target;
+}
+
+void CratewrightUI::toggleAudition() {
+    const ItemPtr target = auditionTarget();
+    if (!target) return;
+    if (!auditioned_.empty() && auditioned_ == target->srcPath()) {
+        stopAudition();
+    } else {
+        audition(target);
+    }
+}
+
+void CratewrightUI::audition(const ItemPtr& item) {
+    auditioned_ = item->srcPath();
+    player_->play(auditioned_);
+}
+
+void CratewrightUI::stopAudition() {
+    auditioned_.clear();
+    player_->stop();
+}
+
+void CratewrightUI::setAutoPlay(bool on) {
+    autoPlay_ = on;
+    if (autoPlayItem_) autoPlayItem_->setChecked(on);
 }
 
 void CratewrightUI::updateMenuEnabled() {
@@ -325,6 +389,15 @@ void CratewrightUI::openProject() {
         const fs::path path = w->showOpenDialog(
             {u"Open Bank Project", {kProjectFilter}, controller_->exeFolder(), {}, kOpenClientId});
         if (!path.empty()) controller_->openProject(path);
+    });
+}
+
+void CratewrightUI::openProjectFile(const fs::path& path) {
+    reportingFailures(u"Error when opening bank project", [&] {
+        // Read aside first, so that a failure part-way leaves nothing of the file in the bank.
+        if (!controller::readProjectFile(*model::CratewrightModel::create(), path, false))
+            throw std::runtime_error("Error reading file: " + path.string());
+        controller_->openProject(path);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "controller/CratewrightController.h"
 #include "mainwindow/ContentField.h"
 #include "mainwindow/ContentItemGridView.h"
+#include "playback/AudioPlayer.h"
 #include "mainwindow/GridRowsBox.h"
 #include "model/CratewrightModel.h"
 #include "ui/core/UIComponent.h"
@@ -45,8 +46,12 @@ public:
     void setup(std::shared_ptr<model::CratewrightModel> model,
                std::shared_ptr<controller::CratewrightController> controller);
 
-    // The menu bar with "File" and "Edit", for the window's setMenu.
+    // The menu bar with "File", "Edit" and "View", for the window's setMenu.
     std::shared_ptr<ui::OsMenu> buildNativeMenu();
+
+    // Opens a project named from outside the window (the command line). A file that cannot be
+    // read, or is no project, is reported like a failed File > Open and leaves the bank as it is.
+    void openProjectFile(const std::filesystem::path& path);
 
     const std::shared_ptr<ContentItemGridView>& grid() const { return grid_; }
     const std::shared_ptr<MetaDataPanel>& metaDataPanel() const { return metaDataPanel_; }
@@ -64,8 +69,16 @@ public:
     // The popup of the bank being written, null when none is.
     const std::shared_ptr<GenerationProgressPopup>& generation() const { return generation_; }
 
+    // Plays the items' source files (created by setup()).
+    playback::AudioPlayer& player() { return *player_; }
+    bool autoPlay() const { return autoPlay_; }
+    // A sample could not be played: why ("No sound output available: REASON", or what keeps
+    // its source from being read).
+    base::Signal<const std::u16string&> auditionFailed;
+
     // Emitted when a change popup opens: the items of the one-field popup (the selection in
-    // display order) with the field, and the item of the all-fields popup (a double click).
+    // display order) with the field, and the item of the all-fields popup (a double click or
+    // Enter).
     base::Signal<const std::vector<ItemPtr>&, ContentField> changePopupRequested;
     base::Signal<const ItemPtr&> allFieldsPopupRequested;
 
@@ -93,6 +106,13 @@ private:
     void openAllFieldsPopup(const ItemPtr& item);
     void deleteSelected();
     void selectAll();
+    // Space: plays the cursor's (or the first selected) sample, or stops the one playing.
+    void toggleAudition();
+    void stopAudition();
+    void setAutoPlay(bool on);
+    // The audio item Space plays: the cursor's, else the first selected; null when neither.
+    ItemPtr auditionTarget() const;
+    void audition(const ItemPtr& item);
     // Runs an action, showing a failure in a message box with this caption.
     template <typename Action>
     void reportingFailures(const std::u16string& caption, Action action);
@@ -114,6 +134,10 @@ private:
     std::vector<std::shared_ptr<ui::OsMenu>> commandItems_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
     std::shared_ptr<GenerationProgressPopup> generation_;
+    std::unique_ptr<playback::AudioPlayer> player_;
+    std::filesystem::path auditioned_;  // the source last asked to play
+    bool autoPlay_ = false;
+    std::shared_ptr<ui::OsMenu> autoPlayItem_;
     base::ScopedConnection generationDone_;
     std::vector<base::ScopedConnection> connections_;
 };

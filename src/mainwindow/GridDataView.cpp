@@ -15,6 +15,7 @@ constexpr char kSelectionDirtyName[] = "SELECTION_DIRTY_FLAG";
 constexpr char kAllDataDirtyName[] = "ALL_DATA_DIRTY_FLAG";
 constexpr char kSomeDataDirtyName[] = "SOME_DATA_DIRTY_FLAG";
 constexpr char kViewportName[] = "rows in view";
+constexpr char kOutlineName[] = "focus outline";
 constexpr ui::PropertyKey kModel = kModelName;
 constexpr ui::PropertyKey kItems = kItemsName;
 constexpr ui::PropertyKey kSort = kSortName;
@@ -23,9 +24,30 @@ constexpr ui::PropertyKey kSelectionDirty = kSelectionDirtyName;
 constexpr ui::PropertyKey kAllDataDirty = kAllDataDirtyName;
 constexpr ui::PropertyKey kSomeDataDirty = kSomeDataDirtyName;
 constexpr ui::PropertyKey kViewport = kViewportName;
+constexpr ui::PropertyKey kOutline = kOutlineName;
 
 GridSelection::Modifiers modifiersOf(int32_t modifiers) {
     return {(modifiers & ui::modifier::kShift) != 0, (modifiers & ui::modifier::kControl) != 0};
+}
+
+std::optional<GridSelection::Step> movementOf(int32_t keyCode) {
+    using Step = GridSelection::Step;
+    switch (keyCode) {
+        case ui::key::kDown:
+            return Step::Down;
+        case ui::key::kUp:
+            return Step::Up;
+        case ui::key::kPageDown:
+            return Step::PageDown;
+        case ui::key::kPageUp:
+            return Step::PageUp;
+        case ui::key::kHome:
+            return Step::Home;
+        case ui::key::kEnd:
+            return Step::End;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -188,6 +210,7 @@ void GridDataView::propertiesChanged(const Keys& keys) {
     if (r.cellsInView) showCellsInView();
     if (r.allColours) colourAllRows();
     if (r.someColours) colourChangedRows();
+    outlineCursorRow();
 }
 
 void GridDataView::takeColumns() {
@@ -398,6 +421,12 @@ void GridDataView::connectPointerAndKeys() {
                 rowDoubleClicked.emit(ItemPtr(row->item), e);
         });
     keySignal(ui::KeyEvent::KeyDown, kBubbling).connect([this](ui::KeyEvent& e) { keyDown(e); });
+    focusSignal(ui::FocusEvent::Gained, kBubbling).connect([this](ui::FocusEvent& e) {
+        if (e.target.get() == this) setKeyboardFocus(true);
+    });
+    focusSignal(ui::FocusEvent::Lost, kBubbling).connect([this](ui::FocusEvent& e) {
+        if (e.target.get() == this) setKeyboardFocus(false);
+    });
 }
 
 void GridDataView::clickRow(const ItemPtr& item, ui::MouseEvent& e) {
@@ -405,25 +434,81 @@ void GridDataView::clickRow(const ItemPtr& item, ui::MouseEvent& e) {
     if (e.handled) return;
     selection_.click(items_, item, modifiersOf(e.modifiers));
     announceSelection(true);
+    invalidate(kOutline);
 }
 
 void GridDataView::keyDown(ui::KeyEvent& e) {
-    if (e.keyCode == 'A' && e.modifiers == ui::modifier::kControl) {
+    const bool ctrl = e.modifiers == ui::modifier::kControl;
+    if (e.keyCode == 'A' && ctrl) {
         selectAll();
         e.handled = e.propagates;
         return;
     }
-    if (e.keyCode != ui::key::kDown && e.keyCode != ui::key::kUp) return;
-    if (items_.empty()) return;
+    // Plain Space is left to the window (it plays a sample).
+    if (e.keyCode == ui::key::kSpace && ctrl) {
+        e.handled = e.propagates;
+        toggleCursorRow();
+        return;
+    }
+    if (e.keyCode == ui::key::kEnter && e.modifiers == 0) {
+        const ItemPtr item = cursor();
+        if (!item || !rows_.contains(item)) return;
+        e.handled = e.propagates;
+        rowOpened.emit(item);
+        return;
+    }
+    const auto step = movementOf(e.keyCode);
+    if (!step || items_.empty()) return;
     e.handled = e.propagates;
-    const auto step =
-        e.keyCode == ui::key::kDown ? GridSelection::Step::Down : GridSelection::Step::Up;
-    const GridSelection::Modifiers modifiers = modifiersOf(e.modifiers);
-    const ItemPtr next = selection_.step(items_, step, modifiers);
+    moveCursor(*step, modifiersOf(e.modifiers));
+}
+
+void GridDataView::moveCursor(GridSelection::Step step, GridSelection::Modifiers modifiers) {
+    const ItemPtr next = selection_.step(items_, step, modifiers, rowsPerPage());
     if (!next) return;
     scrollRowIntoView(next);
-    // A plain arrow always announces, as selecting one row does; Ctrl and Shift only a change.
+    invalidate(kOutline);
+    // A plain move always announces, as selecting one row does; Ctrl and Shift only a change.
     announceSelection(!modifiers.shift && !modifiers.ctrl);
+}
+
+void GridDataView::toggleCursorRow() {
+    const ItemPtr item = selection_.toggleCursor(items_);
+    if (!item) return;
+    scrollRowIntoView(item);
+    announceSelection(true);
+}
+
+size_t GridDataView::rowsPerPage() const {
+    float rowHeight = rowHeight_;
+    if (rowHeight <= 0) {
+        const ItemPtr at = cursor();
+        const auto line = at ? rowOf(at) : nullptr;
+        rowHeight = line ? line->height() : 0;
+    }
+    const float view = viewInWindow().height() - kHeaderHeight;
+    if (rowHeight <= 0 || view <= rowHeight) return 1;
+    return std::max<size_t>(size_t(view / rowHeight) - 1, 1);
+}
+
+void GridDataView::setKeyboardFocus(bool focused) {
+    if (keyboardFocus_ == focused) return;
+    keyboardFocus_ = focused;
+    invalidate(kOutline);
+}
+
+void GridDataView::outlineCursorRow() {
+    const ItemPtr want = keyboardFocus_ ? cursor() : nullptr;
+    const auto wantLine = want ? rowOf(want) : nullptr;
+    const ItemPtr had = outlined_.lock();
+    if (had == want && (!want || wantLine)) return;
+    if (auto line = had ? rowOf(had) : nullptr) line->setBorderWidth(0);
+    outlined_.reset();
+    if (!wantLine) return;
+    // The text colour keeps the outline visible on selected and unselected rows alike.
+    wantLine->bindBorderColor<ui::styles::TextColor>();
+    wantLine->setBorderWidth(1);
+    outlined_ = want;
 }
 
 }  // namespace cw::mainwindow

@@ -73,8 +73,10 @@ public:
     bool isSelected(const ItemPtr& item) const { return selection_.isSelected(item); }
     // Where Shift ranges start.
     ItemPtr anchor() const { return selection_.anchor(); }
-    // The row the arrow keys move from.
+    // The row the movement keys move from; outlined while the grid has the keyboard focus.
     ItemPtr cursor() const { return selection_.cursor(); }
+    // The item whose row carries the focus outline, null when none does.
+    ItemPtr outlinedItem() const { return outlined_.lock(); }
     void selectOnly(const ItemPtr& item);
     void setSelected(const ItemPtr& item, bool selected);
     bool toggle(const ItemPtr& item);
@@ -86,6 +88,8 @@ public:
     // Emitted before the selection logic runs; a listener that marks the event handled stops it.
     base::Signal<const ItemPtr&, ui::MouseEvent&> rowClicked;
     base::Signal<const ItemPtr&, ui::MouseEvent&> rowDoubleClicked;
+    // Enter on the cursor row.
+    base::Signal<const ItemPtr&> rowOpened;
 
     void propertiesChanged(const Keys& keys) override;
     void layoutChildren() override;
@@ -141,6 +145,13 @@ private:
     void connectPointerAndKeys();
     void clickRow(const ItemPtr& item, ui::MouseEvent& e);
     void keyDown(ui::KeyEvent& e);
+    void moveCursor(GridSelection::Step step, GridSelection::Modifiers modifiers);
+    void toggleCursorRow();
+    // How many rows Page Up and Page Down move: the rows that fit in the view, less one.
+    size_t rowsPerPage() const;
+    void setKeyboardFocus(bool focused);
+    // Moves the focus outline to the cursor row while the grid has the focus, else removes it.
+    void outlineCursorRow();
 
     GridCellMaker cells_;
     std::shared_ptr<Model> model_;
@@ -157,6 +168,8 @@ private:
     float leftPadding_ = 10;
     float rightPadding_ = 10;
     const model::ContentItem* pressedRow_ = nullptr;
+    bool keyboardFocus_ = false;
+    std::weak_ptr<model::ContentItem> outlined_;
     std::shared_ptr<GridHeader> header_;
     std::shared_ptr<GridRowsBox> rowsBox_;
 };

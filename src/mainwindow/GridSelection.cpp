@@ -1,6 +1,7 @@
 #include "mainwindow/GridSelection.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace cw::mainwindow {
 namespace {
@@ -9,6 +10,29 @@ namespace {
 size_t placeOf(std::span<const GridItem> order, const GridItem& item) {
     if (!item) return order.size();
     return size_t(std::find(order.begin(), order.end(), item) - order.begin());
+}
+
+// Where a movement key takes the cursor from `at` (the order's size when there is no cursor),
+// or nothing.
+std::optional<size_t> targetOf(size_t at, size_t size, GridSelection::Step step, size_t page) {
+    using Step = GridSelection::Step;
+    const size_t last = size - 1;
+    if (at == size && step != Step::End) return 0;
+    switch (step) {
+        case Step::Home:
+            return 0;
+        case Step::End:
+            return last;
+        case Step::Down:
+            return at == last ? std::nullopt : std::optional<size_t>(at + 1);
+        case Step::Up:
+            return at == 0 ? 0 : at - 1;
+        case Step::PageDown:
+            return std::min(at + page, last);
+        case Step::PageUp:
+            return at - std::min(at, page);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -94,21 +118,26 @@ void GridSelection::click(std::span<const GridItem> order, const GridItem& item,
     }
 }
 
-GridItem GridSelection::step(std::span<const GridItem> order, Step step, Modifiers modifiers) {
+GridItem GridSelection::step(std::span<const GridItem> order, Step step, Modifiers modifiers,
+                             size_t page) {
     if (order.empty()) return nullptr;
-    const size_t at = placeOf(order, cursor());
-    size_t next = 0;
-    if (at < order.size()) {
-        if (step == Step::Down && at + 1 == order.size()) return nullptr;
-        next = step == Step::Down ? at + 1 : (at == 0 ? 0 : at - 1);
-    }
-    const GridItem& item = order[next];
+    const auto next =
+        targetOf(placeOf(order, cursor()), order.size(), step, std::max<size_t>(page, 1));
+    if (!next) return nullptr;
+    const GridItem& item = order[*next];
     if (modifiers.shift) {
         selectRange(order, item, modifiers.ctrl);
     } else {
         if (!modifiers.ctrl) selectOnly(item);
         moveAnchorAndCursor(item);
     }
+    return item;
+}
+
+GridItem GridSelection::toggleCursor(std::span<const GridItem> order) {
+    const GridItem item = cursor();
+    if (placeOf(order, item) == order.size()) return nullptr;
+    click(order, item, {.ctrl = true});
     return item;
 }
 

@@ -12,16 +12,17 @@ namespace cw::mainwindow {
 // apart from any drawing. Rows are known by their items; their places come from the display
 // order each rule is given, so the selection survives re-sorting.
 //
-// The anchor is where Shift ranges start; the cursor is the row the arrow keys move from. A
-// plain or Ctrl click and a plain or Ctrl arrow move both; Shift moves only the cursor and
-// selects the range between the two, so Shift+Down and Shift+Up grow and shrink one range.
+// The anchor is where Shift ranges start; the cursor is the row the movement keys (arrows, Page
+// Up/Down, Home, End) move from. A plain or Ctrl click and a plain or Ctrl move change both;
+// Shift moves only the cursor and selects the range between the two, so Shift+Down and Shift+Up
+// grow and shrink one range.
 class GridSelection {
 public:
     struct Modifiers {
         bool shift = false;
         bool ctrl = false;
     };
-    enum class Step { Up, Down };
+    enum class Step { Up, Down, PageUp, PageDown, Home, End };
 
     bool isSelected(const GridItem& item) const { return selected_.contains(item); }
     bool empty() const { return selected_.empty(); }
@@ -43,11 +44,15 @@ public:
     // toggles the item and makes it the anchor when it is now selected; no modifier selects only
     // the item and makes it the anchor.
     void click(std::span<const GridItem> order, const GridItem& item, Modifiers modifiers);
-    // An arrow key: moves the cursor one row (Down at the last row does nothing, Up at the first
-    // stays there; without a cursor in the order, to the first row), then Shift selects the range
-    // from the anchor, Ctrl changes nothing more, no modifier selects only the new row. Returns
-    // the row moved to, null when nothing happened.
-    GridItem step(std::span<const GridItem> order, Step step, Modifiers modifiers);
+    // A movement key: moves the cursor one row for an arrow, `page` rows for Page Up/Down (never
+    // past either end), to the first or last row for Home and End. Down at the last row does
+    // nothing; without a cursor in the order every key but End goes to the first row. Then
+    // Shift selects the range from the anchor, Ctrl changes nothing more, no modifier selects
+    // only the new row. Returns the row moved to, null when nothing happened.
+    GridItem step(std::span<const GridItem> order, Step step, Modifiers modifiers, size_t page = 1);
+    // Toggles the cursor row as a Ctrl click on it does. Returns the row, null without a cursor
+    // in the order.
+    GridItem toggleCursor(std::span<const GridItem> order);
 
     // Forgets the items for which `present` is false: their flags, and the anchor or cursor.
     template <typename Present>

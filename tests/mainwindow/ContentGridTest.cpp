@@ -3,11 +3,13 @@
 #include <utime.h>
 
 #include "MainWindowHarness.h"
+#include "mainwindow/MetaDataPanel.h"
 #include "ui/core/UIRoot.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
 #include "ui/text/Label.h"
+#include "ui/widgets/EditableField.h"
 
 namespace cw::mainwindow {
 namespace {
@@ -150,6 +152,79 @@ TEST_F(ContentGridTest, ShiftArrowsShrinkTheRangeAndUncolourTheRowsLeft) {
     EXPECT_EQ(main->grid()->rowOf(rows[1])->backgroundColor(), selection);
     EXPECT_EQ(main->grid()->rowOf(rows[2])->backgroundColor(), 0u);
     EXPECT_EQ(main->grid()->rowOf(rows[3])->backgroundColor(), 0u);
+}
+
+TEST_F(ContentGridTest, KeyboardAloneMovesAnOutlinedCursorAndEnterOpensItsRow) {
+    std::vector<std::string> files;
+    for (int n = 0; n < 120; ++n) files.push_back("hit " + std::to_string(1000 + n) + ".wav");
+    add(files);
+    const Items rows = shown();
+    const auto grid = main->grid();
+    auto placeOfCursor = [&] {
+        return std::find(rows.begin(), rows.end(), grid->cursor()) - rows.begin();
+    };
+    auto outline = [&](const ItemPtr& item) { return grid->rowOf(item)->borderWidth(); };
+    host->setFocus(grid);
+    EXPECT_EQ(grid->outlinedItem(), nullptr);
+
+    shortcut(0, ui::key::kPageDown);  // no cursor yet: the first row
+    EXPECT_EQ(selected(), (Items{rows[0]}));
+    EXPECT_EQ(grid->outlinedItem(), rows[0]);
+    EXPECT_GT(outline(rows[0]), 0);
+
+    // A page is the rows that fit in the view, less one; the cursor row is scrolled into view.
+    shortcut(0, ui::key::kPageDown);
+    const auto page = placeOfCursor();
+    EXPECT_GT(page, 5);
+    EXPECT_LT(page, 60);
+    EXPECT_EQ(selected(), (Items{rows[size_t(page)]}));
+    EXPECT_EQ(outline(rows[0]), 0);
+    shortcut(0, ui::key::kEnd);
+    EXPECT_EQ(selected(), (Items{rows.back()}));
+    EXPECT_TRUE(grid->hasCells(rows.back()));
+    shortcut(mod::kShift, ui::key::kPageUp);
+    EXPECT_EQ(selected().size(), size_t(page) + 1);
+    EXPECT_EQ(selected().back(), rows.back());
+
+    // Ctrl moves the cursor alone; Ctrl+Space toggles its row; plain Space is not the grid's.
+    shortcut(mod::kControl, ui::key::kHome);
+    EXPECT_EQ(grid->outlinedItem(), rows[0]);
+    EXPECT_TRUE(grid->hasCells(rows[0]));
+    EXPECT_EQ(selected().size(), size_t(page) + 1);
+    EXPECT_TRUE(shortcut(mod::kControl, ui::key::kSpace));
+    EXPECT_EQ(selected().front(), rows[0]);
+    EXPECT_EQ(grid->rowOf(rows[0])->backgroundColor(),
+              grid->style<ui::styles::SelectionBackgroundColor>());
+    EXPECT_FALSE(host->keyDown(ui::key::kSpace));  // left to the window's Play
+    host->keyUp(ui::key::kSpace);
+    EXPECT_EQ(selected().size(), size_t(page) + 2);
+
+    std::vector<ItemPtr> asked;
+    main->allFieldsPopupRequested.connect([&](const ItemPtr& item) { asked.push_back(item); });
+    EXPECT_TRUE(shortcut(0, ui::key::kEnter));
+    EXPECT_EQ(asked, (Items{rows[0]}));
+
+    // Without the keyboard focus the grid shows no outline.
+    host->setFocus(nullptr);
+    settle();
+    EXPECT_EQ(grid->outlinedItem(), nullptr);
+    EXPECT_EQ(outline(rows[0]), 0);
+}
+
+TEST_F(ContentGridTest, KeysInATextFieldLeaveTheGridAlone) {
+    add({"1.wav", "2.wav", "3.wav"});
+    const Items rows = shown();
+    clickRow(rows[1]);
+    click(*main->metaDataPanel()->titleField());
+    ASSERT_TRUE(main->metaDataPanel()->titleField()->editing());
+    for (const int32_t modifiers : {0, mod::kShift, mod::kControl, mod::kControl | mod::kShift}) {
+        shortcut(modifiers, ui::key::kDown);
+        shortcut(modifiers, ui::key::kUp);
+    }
+    shortcut(mod::kControl, ui::key::kSpace);
+    EXPECT_EQ(selected(), (Items{rows[1]}));
+    EXPECT_EQ(main->grid()->cursor(), rows[1]);
+    EXPECT_TRUE(main->metaDataPanel()->titleField()->editing());
 }
 
 TEST_F(ContentGridTest, CtrlAOnTheFocusedGridSelectsAll) {

@@ -12,9 +12,10 @@
 namespace cw::mainwindow {
 namespace {
 
-// One user action on a grid of five rows: a click on a row, or an arrow key.
+// One user action on a grid of five rows: a click on a row, a movement key (a page is two
+// rows), or Ctrl+Space.
 struct Action {
-    enum Kind { Click, Down, Up } kind;
+    enum Kind { Click, Down, Up, PageDown, PageUp, Home, End, CtrlSpace } kind;
     int row = -1;  // the clicked row
     bool shift = false;
     bool ctrl = false;
@@ -26,7 +27,13 @@ Action ctrlClick(int row) { return {Action::Click, row, false, true}; }
 Action ctrlShiftClick(int row) { return {Action::Click, row, true, true}; }
 const Action down{Action::Down}, up{Action::Up};
 const Action shiftDown{Action::Down, -1, true}, shiftUp{Action::Up, -1, true};
-const Action ctrlDown{Action::Down, -1, false, true}, ctrlShiftDown{Action::Down, -1, true, true};
+const Action ctrlDown{Action::Down, -1, false, true}, ctrlUp{Action::Up, -1, false, true};
+const Action ctrlShiftDown{Action::Down, -1, true, true};
+const Action pageDown{Action::PageDown}, pageUp{Action::PageUp}, home{Action::Home}, end{Action::End};
+const Action shiftPageDown{Action::PageDown, -1, true}, shiftPageUp{Action::PageUp, -1, true};
+const Action shiftHome{Action::Home, -1, true}, shiftEnd{Action::End, -1, true};
+const Action ctrlPageDown{Action::PageDown, -1, false, true}, ctrlEnd{Action::End, -1, false, true};
+const Action ctrlSpace{Action::CtrlSpace};
 
 struct Case {
     const char* name;
@@ -59,6 +66,21 @@ const Case kCases[] = {
     {"down after ctrl down selects from there", {click(0), shiftDown, ctrlDown, down}, "...#.", 3, 3},
     {"ctrl shift down adds the range", {click(4), ctrlClick(0), ctrlShiftDown}, "##..#", 0, 1},
     {"shift click after arrows ranges from the moved anchor", {click(0), down, down, shiftClick(4)}, "..###", 2, 4},
+    {"page down without a cursor selects the first row", {pageDown}, "#....", 0, 0},
+    {"end without a cursor selects the last row", {end}, "....#", 4, 4},
+    {"page down moves a page", {click(1), pageDown}, "...#.", 3, 3},
+    {"page down stops at the last row", {click(3), pageDown}, "....#", 4, 4},
+    {"page up stops at the first row", {click(1), pageUp}, "#....", 0, 0},
+    {"home and end select only the first and last row", {click(2), end, home}, "#....", 0, 0},
+    {"shift page down and shift page up back shrink the range", {click(0), shiftPageDown, shiftPageDown, shiftPageUp},
+     "###..", 0, 2},
+    {"shift end then shift home crosses the anchor", {click(2), shiftEnd, shiftHome}, "###..", 2, 0},
+    {"ctrl page down and ctrl end move the cursor without selecting", {click(0), ctrlPageDown, ctrlEnd}, "#....", 4, 4},
+    {"ctrl space toggles the cursor row on", {click(0), ctrlDown, ctrlDown, ctrlSpace}, "#.#..", 2, 2},
+    {"ctrl space toggles the cursor row off and keeps the anchor", {click(0), shiftDown, ctrlSpace}, "#....", 0, 1},
+    {"ctrl space without a cursor does nothing", {ctrlSpace}, ".....", -1, -1},
+    {"shift after ctrl space ranges from the toggled row", {click(4), ctrlClick(0), ctrlClick(4), ctrlUp, ctrlUp, ctrlSpace, shiftDown},
+     "..##.", 2, 3},
 };
 // clang-format on
 
@@ -68,13 +90,34 @@ protected:
         for (int i = 0; i < 5; ++i) rows.push_back(std::make_shared<model::ContentItem>());
     }
     void run(GridSelection& selection, const Action& a) {
+        using Step = GridSelection::Step;
         const GridSelection::Modifiers modifiers{a.shift, a.ctrl};
-        if (a.kind == Action::Click)
-            selection.click(rows, rows[size_t(a.row)], modifiers);
-        else
-            selection.step(
-                rows, a.kind == Action::Down ? GridSelection::Step::Down : GridSelection::Step::Up,
-                modifiers);
+        switch (a.kind) {
+            case Action::Click:
+                selection.click(rows, rows[size_t(a.row)], modifiers);
+                return;
+            case Action::CtrlSpace:
+                selection.toggleCursor(rows);
+                return;
+            case Action::Down:
+                selection.step(rows, Step::Down, modifiers);
+                return;
+            case Action::Up:
+                selection.step(rows, Step::Up, modifiers);
+                return;
+            case Action::PageDown:
+                selection.step(rows, Step::PageDown, modifiers, 2);
+                return;
+            case Action::PageUp:
+                selection.step(rows, Step::PageUp, modifiers, 2);
+                return;
+            case Action::Home:
+                selection.step(rows, Step::Home, modifiers);
+                return;
+            case Action::End:
+                selection.step(rows, Step::End, modifiers);
+                return;
+        }
     }
     std::string marks(const GridSelection& selection) const {
         std::string out;

@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, RootTakesTheInitialAndMinimumSizes) {
     EXPECT_EQ(window->surface().width(), 1300);
 }
 
-TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
+TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
     const auto& bar = window->menu();
     ASSERT_TRUE(bar);
     auto texts = [](const ui::OsMenu& menu) {
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
         for (const auto& child : menu.children()) list.push_back(child->isSeparator() ? u"-" : child->text());
         return list;
     };
-    ASSERT_EQ(bar->children().size(), 2u);
+    ASSERT_EQ(bar->children().size(), 3u);
     EXPECT_EQ(texts(*bar->children()[0]),
               (std::vector<std::u16string>{u"New", u"Open...", u"Save", u"Save As...", u"-",
                                            u"Generate Bank File...", u"-", u"Exit"}));
@@ -64,13 +64,17 @@ TEST_F(MainWindowTest, MenuBarHasFileAndEditWithTheirShortcuts) {
               (std::vector<std::u16string>{u"Add file...", u"Add folder...", u"-", u"Change folder...",
                                            u"Change author...", u"Change filename...",
                                            u"Change description...", u"-", u"Delete", u"Select all"}));
+    EXPECT_EQ(texts(*bar->children()[2]),
+              (std::vector<std::u16string>{u"Play", u"Stop", u"-", u"Auto-play"}));
     const std::pair<std::u16string_view, std::u16string_view> shortcuts[] = {
         {u"New", u"Ctrl+N"}, {u"Open...", u"Ctrl+O"}, {u"Save", u"Ctrl+S"},
-        {u"Save As...", u"Ctrl+Shift+S"}, {u"Generate Bank File...", u""}, {u"Exit", u"Alt+F4"}};
+        {u"Save As...", u"Ctrl+Shift+S"}, {u"Generate Bank File...", u""}, {u"Exit", u"Ctrl+Q"}};
     for (const auto& [item, text] : shortcuts) EXPECT_EQ(shortcutText(u"File", item), text);
     EXPECT_EQ(shortcutText(u"Edit", u"Delete"), u"Delete");
     EXPECT_EQ(shortcutText(u"Edit", u"Select all"), u"Ctrl+A");
     EXPECT_EQ(shortcutText(u"Edit", u"Add folder..."), u"");
+    EXPECT_EQ(shortcutText(u"View", u"Play"), u"Space");
+    EXPECT_EQ(shortcutText(u"View", u"Stop"), u"Escape");
 }
 
 TEST_F(MainWindowTest, SelectionItemsAreEnabledOnlyWithASelection) {
@@ -286,6 +290,15 @@ TEST_F(MainWindowTest, NewEmptiesTheBankAndExitDestroysTheWindow) {
     int destroyed = 0;
     window->onDestroyed.connect([&](ui::UIWindow&) { ++destroyed; });
     EXPECT_TRUE(shortcut(mod::kAlt, ui::key::kF1 + 3));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(window->isOpen());
+}
+
+TEST_F(MainWindowTest, CtrlQQuitsLikeExit) {
+    addTwoSamples();
+    int destroyed = 0;
+    window->onDestroyed.connect([&](ui::UIWindow&) { ++destroyed; });
+    EXPECT_TRUE(shortcut(mod::kControl, 'Q'));
     EXPECT_EQ(destroyed, 1);
     EXPECT_FALSE(window->isOpen());
 }

@@ -84,14 +84,15 @@ void EditableField::build() {
             beginEditing();
         },
         self);
-    // Up and Down would move the caret to an end of the single line; here they do nothing.
+    // Up and Down would move the caret to an end of the single line, and with Shift select to
+    // it; here they do nothing with any modifier, and neither does Ctrl+Space, so none of them
+    // reaches the window's shortcuts either.
     editBox_->keySignal(KeyEvent::KeyDown, kCapturing)
         .connect(
             [](KeyEvent& e) {
-                const bool upDown =
-                    e.modifiers == 0 && (e.keyCode == key::kUp || e.keyCode == key::kDown);
+                const bool upDown = e.keyCode == key::kUp || e.keyCode == key::kDown;
                 const bool ctrlSpace =
-                    e.modifiers == modifier::kControl && e.keyCode == key::kSpace;
+                    (e.modifiers & modifier::kControl) != 0 && e.keyCode == key::kSpace;
                 if ((upDown || ctrlSpace) && e.propagates) e.handled = true;
             },
             self);

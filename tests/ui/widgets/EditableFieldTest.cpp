@@ -114,15 +114,27 @@ TEST_F(FieldFixture, LosingTheWindowFocusCommits) {
     EXPECT_EQ(finished, std::vector<std::u16string>{u"Keys"});
 }
 
-TEST_F(FieldFixture, UpAndDownDoNothingInAField) {
+TEST_F(FieldFixture, UpDownAndCtrlSpaceDoNothingInAFieldWithAnyModifier) {
+    // Taken by the field, so they reach neither the caret nor the window's shortcuts.
     field->setValue(u"Bass");
     clickField();
     ui->keyDown(key::kRight);
     ui->keyDown(key::kLeft);
-    ui->keyDown(key::kUp);
-    EXPECT_EQ(field->editBox()->caret(), 3);
-    ui->keyDown(key::kDown);
-    EXPECT_EQ(field->editBox()->caret(), 3);
+    const int32_t held[] = {0, modifier::kShift, modifier::kControl, modifier::kAlt,
+                            modifier::kShift | modifier::kControl};
+    for (const int32_t modifiers : held) {
+        ui->modifiersChanged(modifiers);
+        EXPECT_TRUE(typeKey(key::kUp)) << modifiers;
+        EXPECT_TRUE(typeKey(key::kDown)) << modifiers;
+        if (modifiers & modifier::kControl) {
+            EXPECT_TRUE(typeKey(key::kSpace)) << modifiers;
+        }
+        ui->modifiersChanged(0);
+        EXPECT_EQ(field->editBox()->caret(), 3) << modifiers;
+        EXPECT_EQ(field->editBox()->selectionStart(), 3) << modifiers;
+        EXPECT_EQ(field->editBox()->selectionEnd(), 3) << modifiers;
+    }
+    EXPECT_TRUE(field->editing());
 }
 
 TEST_F(FieldFixture, TheHighlightFadesInWhileThePointerIsOverTheField) {
