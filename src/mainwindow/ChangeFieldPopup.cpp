@@ -4,6 +4,7 @@
 
 #include "controller/CratewrightController.h"
 #include "model/ContentItem.h"
+#include "model/FolderRules.h"
 #include "ui/core/UI.h"
 #include "ui/text/Label.h"
 #include "ui/widgets/EditBox.h"
@@ -54,6 +55,7 @@ void ChangeFieldPopup::build() {
     auto self = weak_from_this();
     changepopup::stylePopup(*this, kWidth, kHeight);
     fields_ = changepopup::addFieldBlock(*this, 64, {});
+    reason_ = changepopup::addReasonLine(fields_);
     buttons_ = changepopup::addButtonRow(*this);
     buttons_.ok->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { accept(); }, self);
     buttons_.cancel->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { cancel(); },
@@ -61,6 +63,7 @@ void ChangeFieldPopup::build() {
     const auto& box = fields_.box->editBox();
     box->onEnter.connect([this](ui::EditBox&) { accept(); }, self);
     box->onEscape.connect([this](ui::EditBox&) { cancel(); }, self);
+    box->onTextChanged.connect([this](ui::EditBox&) { checkText(); }, self);
     onAttachedToHost.connect(
         [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
             host->setFocus(fields_.box->editBox());
@@ -75,9 +78,18 @@ void ChangeFieldPopup::setup(std::vector<ItemPtr> items, ContentField field,
     controller_ = std::move(controller);
     fields_.label->setText(std::u16string(textsOf(field).titlePrefix) + decimal(items_.size()) +
                            u" files");
+    checkText();
+}
+
+void ChangeFieldPopup::checkText() {
+    const std::u16string refusal =
+        field_ == ContentField::Folder ? model::folderRefusal(fields_.box->text()) : u"";
+    changepopup::showReason(*reason_, refusal);
+    buttons_.ok->setEnabled(refusal.empty());
 }
 
 void ChangeFieldPopup::accept() {
+    if (!buttons_.ok->enabled()) return;
     const std::u16string text = fields_.box->text();
     model::EditHistory::Step step(controller_->model().history(),
                                   std::u16string(textsOf(field_).stepName));

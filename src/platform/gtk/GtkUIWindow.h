@@ -37,6 +37,7 @@ public:
                     const std::vector<std::u16string>& buttons) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
+    bool showInFileManager(const std::filesystem::path& file) override;
     std::u16string clipboardText() override;
     bool setClipboardText(const std::u16string& text) override;
     bool centreOnScreen() override;

@@ -80,6 +80,8 @@ public:
     // The index of the button the next question is answered with; an empty queue dismisses it.
     void queueQuestionAnswer(int button) { questionAnswers_.push_back(button); }
     const std::vector<Question>& questions() const { return questions_; }
+    // The files asked to be shown in the file manager, in order.
+    const std::vector<std::filesystem::path>& shownInFileManager() const { return shownFiles_; }
 
     bool setTitle(const std::u16string& text) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
@@ -92,6 +94,10 @@ public:
                      ui::MessageIcon icon) override;
     int askQuestion(const std::u16string& text, const std::u16string& detail,
                     const std::vector<std::u16string>& buttons) override;
+    bool showInFileManager(const std::filesystem::path& file) override {
+        shownFiles_.push_back(file);
+        return true;
+    }
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
     void destroy() override;
@@ -114,6 +120,7 @@ private:
     std::vector<Message> messages_;
     std::deque<int> questionAnswers_;
     std::vector<Question> questions_;
+    std::vector<std::filesystem::path> shownFiles_;
     std::u16string clipboard_;
     ui::WindowInput input_;
     bool open_ = true;

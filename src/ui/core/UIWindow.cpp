@@ -33,48 +33,21 @@ std::filesystem::path UIWindow::showFolderDialog(const FileDialogOptions&) {
 }
 void UIWindow::showMessage(const std::u16string&, const std::u16string&, MessageIcon) {}
 int UIWindow::askQuestion(const std::u16string&, const std::u16string&,
-                          const std::vector<std::u16string>&) {
-    return -1;
-}
-std::u16string UIWindow::clipboardText() {
-    return {};
-}
-bool UIWindow::setClipboardText(const std::u16string&) {
-    return false;
-}
-bool UIWindow::bringToFront() {
-    return false;
-}
-bool UIWindow::centreOnScreen() {
-    return false;
-}
-bool UIWindow::close() {
-    return false;
-}
-bool UIWindow::minimize() {
-    return false;
-}
-bool UIWindow::restore() {
-    return false;
-}
-bool UIWindow::maximize() {
-    return false;
-}
-bool UIWindow::isMinimized() {
-    return false;
-}
-bool UIWindow::keepOnScreen(std::optional<graphics::Point>) {
-    return false;
-}
-bool UIWindow::setMousePosition(graphics::Point) {
-    return false;
-}
-bool UIWindow::showCursor() {
-    return false;
-}
-bool UIWindow::hideCursor() {
-    return false;
-}
+                          const std::vector<std::u16string>&) { return -1; }
+bool UIWindow::showInFileManager(const std::filesystem::path&) { return false; }
+std::u16string UIWindow::clipboardText() { return {}; }
+bool UIWindow::setClipboardText(const std::u16string&) { return false; }
+bool UIWindow::bringToFront() { return false; }
+bool UIWindow::centreOnScreen() { return false; }
+bool UIWindow::close() { return false; }
+bool UIWindow::minimize() { return false; }
+bool UIWindow::restore() { return false; }
+bool UIWindow::maximize() { return false; }
+bool UIWindow::isMinimized() { return false; }
+bool UIWindow::keepOnScreen(std::optional<graphics::Point>) { return false; }
+bool UIWindow::setMousePosition(graphics::Point) { return false; }
+bool UIWindow::showCursor() { return false; }
+bool UIWindow::hideCursor() { return false; }
 void UIWindow::open(const WindowOptions&, std::shared_ptr<UI>) {}
 void UIWindow::destroy() {}
 bool UIWindow::isOpen() {
