@@ -255,7 +255,7 @@ void CratewrightUI::showBankWritten(const GenerationProgressPopup& popup, std::s
         u"Bank written: " + base::toUtf16(popup.path().filename().string()) + u" \u2014 " +
         widened(std::to_string(items).c_str()) + (items == 1 ? u" item, " : u" items, ") +
         controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
-        controller::formatQuantity(popup.elapsed() / 1000.0, u"s", false, false);
+        controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false);
     log::logInfo(text + u" (" + base::toUtf16(popup.path().string()) + u")");
     auto notice = noticeStrip_->show(NoticeStrip::Topic::BankWritten, Notice::Kind::Success, text);
     auto show = notice->addAction(u"Show in Folder");

@@ -222,7 +222,7 @@ TEST_F(NoticeTest, AWrittenBankIsAnnouncedWithShowInFolder) {
     ASSERT_TRUE(shown);
     EXPECT_THAT(base::toUtf8(shown->text()),
                 MatchesRegex("Bank written: Café Drums\\.bank — 2 items, [0-9.]+\u202F[KM]?B, "
-                             "[0-9.]+\u202F[m]?s"));
+                             "[0-9.]+\u202Fm?s"));
     std::shared_ptr<ui::TextButton> showInFolder;
     for (const auto& child : shown->children().front()->children())
         if (auto button = std::dynamic_pointer_cast<ui::TextButton>(child);
