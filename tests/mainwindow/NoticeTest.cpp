@@ -167,6 +167,11 @@ TEST_F(NoticeTest, MissingSourcesAreMarkedAndNamedTogetherByGenerate) {
     fs::remove(a);
     settle();
     EXPECT_FALSE(notice(Topic::MissingSources)) << "not looked for until the window is back";
+    // Adding more files opens only their sources, not every listed one again.
+    content("more/d.wav", wav());
+    controller->addPath(filesFolder() / "more");
+    settle();
+    EXPECT_FALSE(notice(Topic::MissingSources)) << "an add looked at the listed sources again";
     host->windowFocusGained();
     settle();
     EXPECT_EQ(text(Topic::MissingSources), u"1 item's source file is missing or unreadable");
