@@ -38,6 +38,7 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
     main_ = mainwindow::buildMainWindow(host_, window_, model_, controller_);
     openWindow();
     loadState();
+    autosave_ = std::make_unique<controller::StateAutosave>(*controller_);
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
         [update](model::Parameter&, int32_t, int32_t) { update(); }));
@@ -54,7 +55,6 @@ Application::~Application() {
 // The window shows the host's root, centred on its monitor; closing it ends the run.
 void Application::openWindow() {
     if (!window_) return;
-    window_->setDestroyOnClose(true);
     window_->open({.resizable = true, .startHidden = true}, host_);
     window_->setIcon("winicons/window.png");
     window_->centreOnScreen();
@@ -67,6 +67,7 @@ int Application::run() {
 }
 
 void Application::close() {
+    autosave_.reset();
     saveState();
     loop_.quit(0);
 }

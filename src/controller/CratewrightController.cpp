@@ -16,6 +16,8 @@
 #include "controller/ItemDescription.h"
 #include "controller/ProjectFiles.h"
 #include "controller/QuantityFormat.h"
+#include "controller/SkipReason.h"
+#include "controller/SourceAccess.h"
 #include "log/Log.h"
 
 namespace cw::controller {
@@ -27,6 +29,13 @@ constexpr std::u16string_view kNotAvailable = u"N/A";
 
 std::u16string text(const fs::path& path) {
     return base::toUtf16(path.string());
+}
+
+bool hasPresetTypes(const ContentTypeTable& table) {
+    for (const ContentType& type : table.types()) {
+        if (type.isPreset) return true;
+    }
+    return false;
 }
 
 // Runs the sample reader over the file's header only.
@@ -92,21 +101,31 @@ CratewrightController::Classification CratewrightController::classify(const fs::
     else
         extension.clear();
     if (extension.empty()) {
-        result.whyNot = "no file extension";
+        result.whyNot = skipReason::noExtension();
         return result;
     }
-    if (ContentTypeTable::isAudioExtension(extension)) {
+    const bool audio = ContentTypeTable::isAudioExtension(extension);
+    const ContentType* type = audio ? nullptr : contentTypes_.typeForExtension(extension);
+    if (!audio && !type) {
+        result.whyNot =
+            skipReason::notContent(base::toUtf8(extension), hasPresetTypes(contentTypes_));
+        return result;
+    }
+    // A file that cannot be read now could not be written into a bank later.
+    if (const int error = openErrorOf(path)) {
+        result.whyNot = skipReason::unreadable(error);
+        return result;
+    }
+    if (audio) {
         result.header = readSampleInformation(path);
         if (result.header->status() != tasks::TaskStatus::Done) {
-            result.whyNot = base::toUtf8(result.header->message());
+            result.whyNot = skipReason::sampleRefused(path, base::toUtf8(result.header->message()));
             return result;
         }
-        result.type = result.header->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
-                                                              : &contentTypes_.sample();
-        return result;
+        type = result.header->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
+                                                       : &contentTypes_.sample();
     }
-    result.type = contentTypes_.typeForExtension(extension);
-    if (!result.type) result.whyNot = "not a content type (\"." + base::toUtf8(extension) + "\")";
+    result.type = type;
     return result;
 }
 
@@ -130,8 +149,7 @@ std::shared_ptr<model::ContentItem> CratewrightController::makeItem(const fs::pa
         if (whyNot) *whyNot = std::move(reason);
         return nullptr;
     };
-    if (!base::isValidUtf8(source.native()))
-        return refuse("the name is not valid UTF-8, which a project file cannot hold");
+    if (!base::isValidUtf8(source.native())) return refuse(skipReason::nameNotUtf8());
     Classification classified = classify(source);
     if (!classified.type) return refuse(std::move(classified.whyNot));
     const ContentType& type = *classified.type;
@@ -180,9 +198,21 @@ void CratewrightController::describeAudio(model::ContentItem& item, const Conten
                                     : sampleDescription(info));
 }
 
+namespace {
+
+std::u16string fileInfoKey(const model::ContentItem& item) {
+    return item.category() + u"|" + text(item.srcPath());
+}
+
+}  // namespace
+
+void CratewrightController::forgetFileInfo(const model::ContentItem& item) {
+    fileInfos_.erase(fileInfoKey(item));
+}
+
 std::shared_ptr<model::ContentInformation> CratewrightController::fileInfo(
     const model::ContentItem& item) {
-    const std::u16string key = item.category() + u"|" + text(item.srcPath());
+    const std::u16string key = fileInfoKey(item);
     auto& entry = fileInfos_[key];
     if (!entry) entry = std::make_shared<model::ContentInformation>(readFileFacts(item.srcPath()));
     return entry;
@@ -212,7 +242,12 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
     };
     std::error_code error;
     if (fs::is_directory(path, error)) {
-        for (const fs::path& relative : walkFolder(path)) take(path, relative);
+        std::vector<UnusableEntry> unusable;
+        for (const fs::path& relative : walkFolder(path, &unusable)) take(path, relative);
+        if (skipped) {
+            for (UnusableEntry& entry : unusable)
+                skipped->push_back({std::move(entry.path), std::move(entry.reason)});
+        }
     } else {
         take(path.parent_path(), path.filename());
     }
@@ -220,10 +255,46 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
 }
 
 void CratewrightController::addPath(const fs::path& path, std::vector<SkippedFile>* skipped) {
-    model_->addItems(itemsFor(path, skipped));
+    auto items = itemsFor(path, skipped);
+    // An add that makes no item leaves the project as it was, unedited.
+    if (!items.empty()) model_->addItems(std::move(items));
+}
+
+namespace {
+
+std::u16string countedItems(std::u16string_view verb, size_t count) {
+    const std::string digits = std::to_string(count);
+    return std::u16string(verb) + u" " + std::u16string(digits.begin(), digits.end()) +
+           (count == 1 ? u" Item" : u" Items");
+}
+
+}  // namespace
+
+void CratewrightController::addPaths(const std::vector<fs::path>& paths,
+                                     std::vector<SkippedFile>* skipped) {
+    model::EditHistory::Step step(model_->history(), u"Add Items");
+    const size_t before = model_->items().size();
+    for (const fs::path& path : paths) {
+        addPath(path, skipped);
+        step.setName(countedItems(u"Add", model_->items().size() - before));
+    }
+}
+
+void CratewrightController::removeItems(const model::CratewrightModel::ItemList& items) {
+    model::EditHistory::Step step(model_->history(), countedItems(u"Delete", items.size()));
+    model_->removeItems(items);
+}
+
+void CratewrightController::undo() {
+    model_->history().undo();
+}
+
+void CratewrightController::redo() {
+    model_->history().redo();
 }
 
 void CratewrightController::newProject() {
+    model::EditHistory::Step step(model_->history(), u"New");
     model_->clearProjectPath();
     for (model::ModelString* text :
          {&model_->id(), &model_->name(), &model_->author(), &model_->description()})
@@ -235,6 +306,7 @@ void CratewrightController::newProject() {
 }
 
 void CratewrightController::openProject(const fs::path& path) {
+    model::EditHistory::Step step(model_->history(), u"Open");
     if (!readProjectFile(*model_, path, false)) return;
     model_->setProjectPath(path);
     model_->edited().setValue(0);
@@ -244,6 +316,7 @@ void CratewrightController::saveProject(const fs::path& path) {
     writeProjectFile(*model_, path, false);
     model_->setProjectPath(path);
     model_->edited().setValue(0);
+    model_->history().markSaved();
 }
 
 void CratewrightController::generateBank(const fs::path& path) const {
@@ -257,6 +330,7 @@ void CratewrightController::generateBank(const fs::path& path,
 
 void CratewrightController::loadState() {
     readProjectFile(*model_, stateFilePath(), true);
+    model_->history().clear();
 }
 
 void CratewrightController::saveState() {

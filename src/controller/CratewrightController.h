@@ -69,6 +69,8 @@ public:
     void describeItem(model::ContentItem& item) const;
     // Size and last write time of the item's file, asked once per category and path.
     std::shared_ptr<model::ContentInformation> fileInfo(const model::ContentItem& item);
+    // Lets the next fileInfo of the item look at its file again (it went or came back).
+    void forgetFileInfo(const model::ContentItem& item);
     static std::u16string sizeText(std::int64_t bytes);
 
     // The items that adding `path` makes: the file itself, or every usable file below the
@@ -76,14 +78,23 @@ public:
     // entries below a folder are left out without a word).
     model::CratewrightModel::ItemList itemsFor(const std::filesystem::path& path,
                                                std::vector<SkippedFile>* skipped = nullptr);
-    // Adds those items to the model in one go (marking it edited even when there are none).
+    // Adds those items to the model in one go; when there are none, nothing changes.
     void addPath(const std::filesystem::path& path, std::vector<SkippedFile>* skipped = nullptr);
+    // Adds each path in turn as one undo step, "Add 12 Items" (one add or drop of the window).
+    void addPaths(const std::vector<std::filesystem::path>& paths,
+                  std::vector<SkippedFile>* skipped = nullptr);
+    // Removes the items as one undo step, "Delete 12 Items".
+    void removeItems(const model::CratewrightModel::ItemList& items);
+    // Takes back the latest step of the model's history, or makes the step undone last again.
+    void undo();
+    void redo();
 
     // Empties the project: no path, empty texts, autoId on, no header image, no items, not edited.
+    // One undo step ("New") brings the whole working set back.
     void newProject();
     // Reads a project file into the model. A file that cannot be opened, or whose JSON object
     // has no members, changes nothing. Throws the JSON parser's or the tree's error; the model
-    // then keeps what was read before the failure.
+    // then keeps what was read before the failure. One undo step ("Open"), also after a failure.
     void openProject(const std::filesystem::path& path);
     // Writes the model to a project file, replacing it whole or (on failure) not at all.
     void saveProject(const std::filesystem::path& path);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "base/TextConversion.h"
+#include "controller/CratewrightController.h"
 #include "model/ContentItem.h"
+#include "model/FolderRules.h"
 #include "ui/core/UI.h"
 #include "ui/text/Label.h"
 #include "ui/widgets/EditBox.h"
@@ -14,16 +16,22 @@ namespace cw::mainwindow {
 
 namespace {
 
-std::u16string titlePrefix(ContentField field) {
+// The popup's title before the count, and the name of its undo step ("Undo Change Author").
+struct FieldTexts {
+    std::u16string_view titlePrefix;
+    std::u16string_view stepName;
+};
+
+FieldTexts textsOf(ContentField field) {
     switch (field) {
         case ContentField::Folder:
-            return u"Change folder of ";
+            return {u"Change folder of ", u"Change Folder"};
         case ContentField::Author:
-            return u"Change author of ";
+            return {u"Change author of ", u"Change Author"};
         case ContentField::Description:
-            return u"Change description of ";
+            return {u"Change description of ", u"Change Description"};
         case ContentField::FileName:
-            return u"Change filename of ";
+            return {u"Change filename of ", u"Change Filename"};
     }
     return {};
 }
@@ -43,6 +51,7 @@ void ChangeFieldPopup::build() {
     auto self = weak_from_this();
     changepopup::stylePopup(*this, kWidth, kHeight);
     fields_ = changepopup::addFieldBlock(*this, 64, {});
+    reason_ = changepopup::addReasonLine(fields_);
     buttons_ = changepopup::addButtonRow(*this);
     buttons_.ok->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { accept(); }, self);
     buttons_.cancel->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { cancel(); },
@@ -50,6 +59,7 @@ void ChangeFieldPopup::build() {
     const auto& box = fields_.box->editBox();
     box->onEnter.connect([this](ui::EditBox&) { accept(); }, self);
     box->onEscape.connect([this](ui::EditBox&) { cancel(); }, self);
+    box->onTextChanged.connect([this](ui::EditBox&) { checkText(); }, self);
     onAttachedToHost.connect(
         [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
             host->setFocus(fields_.box->editBox());
@@ -62,12 +72,23 @@ void ChangeFieldPopup::setup(std::vector<ItemPtr> items, ContentField field,
     items_ = std::move(items);
     field_ = field;
     controller_ = std::move(controller);
-    fields_.label->setText(titlePrefix(field) + base::toUtf16(std::to_string(items_.size())) +
+    fields_.label->setText(std::u16string(textsOf(field).titlePrefix) + base::toUtf16(std::to_string(items_.size())) +
                            u" files");
+    checkText();
+}
+
+void ChangeFieldPopup::checkText() {
+    const std::u16string refusal =
+        field_ == ContentField::Folder ? model::folderRefusal(fields_.box->text()) : u"";
+    changepopup::showReason(*reason_, refusal);
+    buttons_.ok->setEnabled(refusal.empty());
 }
 
 void ChangeFieldPopup::accept() {
+    if (!buttons_.ok->enabled()) return;
     const std::u16string text = fields_.box->text();
+    model::EditHistory::Step step(controller_->model().history(),
+                                  std::u16string(textsOf(field_).stepName));
     for (size_t k = 0; k < items_.size(); ++k) {
         model::ContentItem& item = *items_[k];
         switch (field_) {

@@ -13,12 +13,17 @@
 #include "mainwindow/GenerationProgressPopup.h"
 #include "mainwindow/GridLine.h"
 #include "mainwindow/GridText.h"
+#include "mainwindow/ItemProblems.h"
 #include "mainwindow/MetaDataPanel.h"
+#include "mainwindow/NoticeStrip.h"
+#include "mainwindow/StatusLine.h"
 #include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/widgets/ListContainer.h"
 #include "ui/widgets/PopupHost.h"
+#include "ui/widgets/TextButton.h"
 
 namespace cw::mainwindow {
 namespace fs = std::filesystem;
@@ -66,6 +71,13 @@ void CratewrightUI::buildTree() {
     contentArea_->fill();
     mainRow_->addChild(contentArea_);
 
+    // Notices at the top, the status line at the bottom and the scrolling area between them,
+    // its margins following their heights; the drop target lies over all three.
+    noticeStrip_ = std::make_shared<NoticeStrip>();
+    noticeStrip_->setVerticalAlignment(ui::Alignment::Start);
+    statusLine_ = std::make_shared<StatusLine>();
+    statusLine_->setVerticalAlignment(ui::Alignment::End);
+
     // The scrolling area: its scrollbar always shows over the right edge of the content.
     scroller_ = ui::SnapinScroller::create(ui::Scroller::Vertical);
     scroller_->setScrollbarMode(ui::SnapinScroller::AlwaysVisible);
@@ -73,6 +85,13 @@ void CratewrightUI::buildTree() {
     scroller_->setVerticalAlignment(ui::Alignment::Stretch);
     scroller_->content()->setHorizontalAlignment(ui::Alignment::Stretch);
     contentArea_->addChild(scroller_);
+    contentArea_->addChild(noticeStrip_);
+    contentArea_->addChild(statusLine_);
+    const auto fitScroller = [this](ui::UIComponent&) {
+        scroller_->setMargins(noticeStrip_->height(), 0, statusLine_->height(), 0);
+    };
+    noticeStrip_->onResized.connect(fitScroller, weak_from_this());
+    statusLine_->onResized.connect(fitScroller, weak_from_this());
 
     scrolledList_ = std::make_shared<GridRowsBox>();
     scrolledList_->setHorizontalAlignment(ui::Alignment::Stretch);
@@ -132,7 +151,7 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(dropTarget_->onFilesDropped.connect(
         [this](const std::shared_ptr<ui::FileDragDropMetaModePayload>& drag) {
             if (generation_) return;  // the bank is being written from the model
-            for (const fs::path& path : drag->files) controller_->addPath(path);
+            addPaths(drag->files);
         }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
     updateDropHint();
@@ -155,6 +174,89 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
         log::logWarning(reason);
         auditionFailed.emit(reason);
     }));
+    connections_.emplace_back(model_->history().changed.connect([this] { updateUndoItems(); }));
+    // A modal popup holds the host's input: the menu is off behind it, as the keys are.
+    connections_.emplace_back(
+        onAttachedToHost.connect([this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+            holderChanged_ = host->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
+            updateMenuEnabled();
+        }));
+    if (auto h = host())
+        holderChanged_ = h->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
+
+    problems_ = std::make_shared<ItemProblems>(model_);
+    grid_->setProblems(problems_);
+    connections_.emplace_back(problems_->marksChanged.connect([this](const auto&) {
+        updateProblemNotices();
+        statusLine_->refresh();
+    }));
+    updateProblemNotices();
+    // A source may have been moved or deleted while the user was in another window.
+    connections_.emplace_back(
+        onAttachedToHost.connect([this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+            focusGained_ = host->onWindowFocusGained.connect([this] { problems_->checkSources(); });
+        }));
+    statusLine_->setup(model_, controller_, grid_);
+}
+
+bool CratewrightUI::idle() const {
+    const auto h = host();
+    return !generation_ && !(h && h->inputHolder());
+}
+
+void CratewrightUI::addPaths(const std::vector<fs::path>& paths) {
+    std::vector<controller::SkippedFile> skipped;
+    controller_->addPaths(paths, &skipped);
+    if (skipped.empty()) return;
+    const std::u16string count = base::toUtf16(std::to_string(skipped.size()));
+    auto notice = noticeStrip_->show(
+        NoticeStrip::Topic::Skipped, Notice::Kind::Warning,
+        skipped.size() == 1 ? u"1 file was not added" : count + u" files were not added");
+    std::vector<std::u16string> details;
+    details.reserve(skipped.size());
+    for (const auto& file : skipped)
+        details.push_back(base::toUtf16(file.path.string()) + u" \u2014 " +
+                          base::toUtf16(file.reason));
+    notice->setDetails(details);
+}
+
+void CratewrightUI::updateProblemNotices() {
+    const std::size_t shared = problems_->sharedCount();
+    if (shared == 0) {
+        noticeStrip_->hide(NoticeStrip::Topic::SharedNames);
+    } else {
+        noticeStrip_->update(
+            NoticeStrip::Topic::SharedNames, Notice::Kind::Warning,
+            base::toUtf16(std::to_string(shared)) + u" items share a name in the bank");
+    }
+    const std::size_t unreadable = problems_->unreadableCount();
+    if (unreadable == 0) {
+        noticeStrip_->hide(NoticeStrip::Topic::MissingSources);
+    } else {
+        noticeStrip_->update(NoticeStrip::Topic::MissingSources, Notice::Kind::Warning,
+                             unreadable == 1
+                                 ? u"1 item's source file is missing or unreadable"
+                                 : base::toUtf16(std::to_string(unreadable)) +
+                                       u" items' source files are missing or unreadable");
+    }
+}
+
+void CratewrightUI::showBankWritten(const GenerationProgressPopup& popup, std::size_t items) {
+    std::error_code unknown;
+    const auto size = fs::file_size(popup.path(), unknown);
+    const std::u16string text =
+        u"Bank written: " + base::toUtf16(popup.path().filename().string()) + u" \u2014 " +
+        base::toUtf16(std::to_string(items)) + (items == 1 ? u" item, " : u" items, ") +
+        controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
+        controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false);
+    log::logInfo(text + u" (" + base::toUtf16(popup.path().string()) + u")");
+    auto notice = noticeStrip_->show(NoticeStrip::Topic::BankWritten, Notice::Kind::Success, text);
+    auto show = notice->addAction(u"Show in Folder");
+    show->clicked().connect(
+        [this, path = popup.path()](ui::UIComponent&, ui::MouseEvent&) {
+            if (auto w = window()) w->showInFileManager(path);
+        },
+        weak_from_this());
 }
 
 void CratewrightUI::updateDropHint() {
@@ -167,14 +269,15 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     namespace mod = ui::modifier;
     auto bar = ui::OsMenu::create();
     commandItems_.clear();
-    // While a bank is being written from the model, every command is off and ignored.
+    // While a bank is being written from the model or a modal popup is up, every command is off
+    // and ignored.
     const auto item = [this](const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
                              std::function<void()> handler,
                              std::optional<ui::KeyCombination> shortcut = std::nullopt) {
         auto node = mainwindow::item(
             menu, std::move(text),
             [this, handler = std::move(handler)] {
-                if (!generation_) handler();
+                if (idle()) handler();
             },
             shortcut);
         commandItems_.push_back(node);
@@ -199,6 +302,14 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         ->addShortcut(KeyCombination{mod::kAlt, ui::key::function(4)});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
+    undoItem_ = item(
+        edit, u"Undo", [this] { controller_->undo(); }, KeyCombination{mod::kControl, 'Z'});
+    redoItem_ = item(
+        edit, u"Redo", [this] { controller_->redo(); },
+        KeyCombination{mod::kControl | mod::kShift, 'Z'});
+    redoItem_->addShortcut(KeyCombination{mod::kControl, 'Y'});
+    commandItems_.resize(commandItems_.size() - 2);  // on only with a step: updateUndoItems
+    separator(edit);
     item(edit, u"Add file...", [this] { addFiles(); });
     item(edit, u"Add folder...", [this] { addFolder(); });
     separator(edit);
@@ -264,10 +375,22 @@ void CratewrightUI::setAutoPlay(bool on) {
 }
 
 void CratewrightUI::updateMenuEnabled() {
-    const bool idle = !generation_;
-    for (const auto& node : commandItems_) node->setEnabled(idle);
+    const bool on = idle();
+    for (const auto& node : commandItems_) node->setEnabled(on);
     const bool any = !grid_->selectedItems().empty();
-    for (const auto& node : selectionItems_) node->setEnabled(idle && any);
+    for (const auto& node : selectionItems_) node->setEnabled(on && any);
+    updateUndoItems();
+}
+
+// "Undo Delete 12 Items", "Redo Change Author": each names its step and is on only with one.
+void CratewrightUI::updateUndoItems() {
+    if (!undoItem_ || !model_) return;
+    const model::EditHistory& history = model_->history();
+    const bool on = idle();
+    undoItem_->setText(history.canUndo() ? u"Undo " + history.undoName() : u"Undo");
+    undoItem_->setEnabled(on && history.canUndo());
+    redoItem_->setText(history.canRedo() ? u"Redo " + history.redoName() : u"Redo");
+    redoItem_->setEnabled(on && history.canRedo());
 }
 
 std::shared_ptr<ui::UIWindow> CratewrightUI::window() const {
@@ -322,7 +445,7 @@ void CratewrightUI::saveProjectAs() {
         const fs::path path = w->showSaveDialog({u"Save Bank Project",
                                                  {kProjectFilter},
                                                  controller_->exeFolder(),
-                                                 model_->name().value(),
+                                                 ui::proposedFileName({model_->name().value()}),
                                                  kSaveClientId});
         if (!path.empty()) controller_->saveProject(path);
     });
@@ -335,10 +458,15 @@ void CratewrightUI::generateBank() {
         const fs::path path = w->showSaveDialog({u"Create Bank",
                                                  {kBankFilter},
                                                  controller_->exeFolder(),
-                                                 model_->id().value() + u".bank",
+                                                 bankFileProposal(),
                                                  kBankClientId});
         if (!path.empty()) startGeneration(path);
     });
+}
+
+// The bank's id with ".bank"; with an empty id, the bank's name, else "Untitled".
+std::u16string CratewrightUI::bankFileProposal() const {
+    return ui::proposedFileName({model_->id().value(), model_->name().value()}) + u".bank";
 }
 
 void CratewrightUI::startGeneration(const fs::path& path) {
@@ -355,20 +483,32 @@ void CratewrightUI::startGeneration(const fs::path& path) {
                     w->showMessage(u"Error when creating bank", base::toUtf16(popup.errorMessage()),
                                    ui::MessageIcon::Error);
                 break;
-            case GenerationProgressPopup::Outcome::Written: {
-                std::error_code unknown;
-                const auto size = fs::file_size(popup.path(), unknown);
-                log::logInfo(
-                    u"Bank written: " + popup.path().u16string() + u", " +
-                    base::toUtf16(std::to_string(items)) + u" items, " +
-                    controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
-                    controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false));
+            case GenerationProgressPopup::Outcome::Written:
+                showBankWritten(popup, items);
                 break;
-            }
             default:
                 break;
         }
     });
+}
+
+void CratewrightUI::handleCloseRequests(const std::shared_ptr<ui::UIWindow>& window) {
+    window->setDestroyOnClose(false);
+    closeRequested_ = window->onCloseRequested.connect([this](ui::UIWindow&) { closeRequested(); });
+}
+
+// Quitting while a bank is being written stops the writing, which leaves no partial bank.
+void CratewrightUI::closeRequested() {
+    auto w = window();
+    if (!w) return;
+    if (generation_) {
+        constexpr int kStopAndQuit = 1;
+        if (w->askQuestion(u"A bank is being generated", u"Stop it and quit?",
+                           {u"Keep Generating", u"Stop and Quit"}) != kStopAndQuit)
+            return;
+        if (generation_) generation_->cancel();
+    }
+    w->destroy();
 }
 
 void CratewrightUI::exit() {
@@ -384,7 +524,7 @@ void CratewrightUI::addFiles() {
                                                catalogue::knownFolders().userPresetFolder,
                                                {},
                                                kAddFileClientId});
-    for (const fs::path& path : paths) controller_->addPath(path);
+    addPaths(paths);
 }
 
 void CratewrightUI::addFolder() {
@@ -392,7 +532,7 @@ void CratewrightUI::addFolder() {
     if (!w) return;
     const fs::path path = w->showFolderDialog(
         {u"Add folder to bank", {}, catalogue::knownFolders().userPresetFolder, {}, {}});
-    if (!path.empty()) controller_->addPath(path);
+    if (!path.empty()) addPaths({path});
 }
 
 void CratewrightUI::openChangePopup(ContentField field) {
@@ -412,7 +552,7 @@ void CratewrightUI::openAllFieldsPopup(const ItemPtr& item) {
 }
 
 void CratewrightUI::deleteSelected() {
-    model_->removeItems(grid_->selectedItems());
+    controller_->removeItems(grid_->selectedItems());
     grid_->clearSelection();
 }
 

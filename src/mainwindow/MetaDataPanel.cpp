@@ -220,6 +220,10 @@ void MetaDataPanel::writeFieldsToModel() {
     const std::u16string author = author_->value();
     const std::u16string name = title_->value();
     const std::u16string description = description_->value();
+    model::EditHistory::Step step(model_->history(),
+                                  author != model_->author().value() ? u"Change Bank Author"
+                                  : name != model_->name().value()   ? u"Change Bank Title"
+                                                                     : u"Change Bank Description");
     model_->author().setValue(author);
     model_->name().setValue(name);
     model_->description().setValue(description);
@@ -256,6 +260,7 @@ void MetaDataPanel::setHeaderImage(const std::filesystem::path& path) {
                                     u"\" as the header image. " + file.problem);
         return;
     }
+    model::EditHistory::Step step(model_->history(), u"Set Header Image");
     model_->setBackgroundImage(path, std::move(file.image));
 }
 

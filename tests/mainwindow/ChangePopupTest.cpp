@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MainWindowHarness.h"
+#include "base/TextConversion.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
 #include "mainwindow/ChangeFieldPopup.h"
 #include "mainwindow/MetaDataPanel.h"
@@ -34,16 +35,6 @@ protected:
         controller->addPath(filesFolder() / "set");
         settle();
         ASSERT_EQ(model->items().size(), 3u);
-    }
-    // The popup shown over the window, if any.
-    template <typename Popup>
-    std::shared_ptr<Popup> shownPopup() {
-        for (const auto& child : host->root()->children()) {
-            auto popupHost = std::dynamic_pointer_cast<ui::PopupHost>(child);
-            if (popupHost && !popupHost->closing())
-                if (auto p = std::dynamic_pointer_cast<Popup>(popupHost->content())) return p;
-        }
-        return nullptr;
     }
     void type(std::u16string_view text) {
         for (char16_t u : text) host->character(u);
@@ -132,10 +123,64 @@ TEST_F(ChangePopupTest, TheFolderOfEverySelectedItemChanges) {
     addThreeFiles();
     key('A', mod::kControl);
     choose(u"Edit", u"Change folder...");
-    type(u"/Drums/808");
+    type(u"Drums/808/");
     key(ui::key::kEnter);
     for (const auto& item : model->items())
         EXPECT_EQ(item->dstPath().value().substr(0, 10), u"Drums/808/");
+}
+
+// A folder that would lead out of the bank is refused inside both popups: the reason under the
+// box, OK off, Enter ignored; what stays inside is taken.
+TEST_F(ChangePopupTest, FoldersThatWouldLeaveTheBankAreRefusedWithTheReason) {
+    addThreeFiles();
+    struct Case {
+        std::u16string folder;
+        std::u16string reason;  // empty: accepted
+    };
+    const std::u16string outOfBank = u"The folder cannot lead out of the bank with \"..\".";
+    const Case cases[] = {
+        {u"../../evil", outOfBank},
+        {u"Drums/../../evil", outOfBank},
+        {u"..\\evil", outOfBank},
+        {u"/Drums", u"The folder cannot start with \"/\": it lies inside the bank."},
+        {u"Drums//808", u"The folder cannot hold an empty name between two \"/\"."},
+        {u"./Drums", u"The folder cannot hold a \".\" element."},
+        {u"Drums/808/", u""},
+        {u"a..b/c.d", u""},
+        {u"", u""},
+    };
+    const std::vector<std::u16string> before = destinations(model->items());
+    for (const Case& c : cases) {
+        const std::string name = base::toUtf8(c.folder);
+        key('A', mod::kControl);
+        choose(u"Edit", u"Change folder...");
+        auto one = shownPopup<ChangeFieldPopup>();
+        ASSERT_TRUE(one) << name;
+        type(c.folder);
+        EXPECT_EQ(one->okButton()->enabled(), c.reason.empty()) << name;
+        EXPECT_EQ(one->reasonLine()->text(), c.reason) << name;
+        EXPECT_EQ(one->reasonLine()->visibility() == ui::Visibility::Visible, !c.reason.empty())
+            << name;
+        if (!c.reason.empty()) {
+            key(ui::key::kEnter);
+            EXPECT_TRUE(shownPopup<ChangeFieldPopup>()) << name << ": Enter applied it";
+        }
+        key(ui::key::kEscape);
+        ASSERT_FALSE(shownPopup<ChangeFieldPopup>()) << name;
+
+        doubleClickRow(model->items()[0]);
+        auto all = shownPopup<ChangeAllFieldsPopup>();
+        ASSERT_TRUE(all) << name;
+        click(*all->folderBox());
+        key('A', mod::kControl);
+        key(ui::key::kBackspace);
+        type(c.folder);
+        EXPECT_EQ(all->okButton()->enabled(), c.reason.empty()) << name;
+        EXPECT_EQ(all->reasonLine()->text(), c.reason) << name;
+        click(*all->cancelButton());
+        ASSERT_FALSE(shownPopup<ChangeAllFieldsPopup>()) << name;
+    }
+    EXPECT_EQ(destinations(model->items()), before) << "nothing was applied";
 }
 
 TEST_F(ChangePopupTest, NothingOpensWithoutASelection) {
@@ -190,6 +235,59 @@ TEST_F(ChangePopupTest, TheAllFieldsPopupShowsTheItemAndWritesItBack) {
     EXPECT_EQ(item->author().value(), u"Ana");
 }
 
+// Double-clicking a row opens the popup with no box focused: keys must not reach the grid or
+// the menu behind it, however the user reaches for them.
+TEST_F(ChangePopupTest, TheAllFieldsPopupHoldsEveryKeyAndClick) {
+    addThreeFiles();
+    const ItemPtr item = model->items()[1];
+    doubleClickRow(item);
+    auto popup = shownPopup<ChangeAllFieldsPopup>();
+    ASSERT_TRUE(popup);
+    const auto before = destinations(model->items());
+    model->edited().setValue(0);
+
+    struct Press {
+        int32_t modifiers;
+        int32_t key;
+    };
+    for (const Press press :
+         {Press{mod::kControl, 'A'}, Press{0, ui::key::kDelete}, Press{mod::kControl, 'N'},
+          Press{mod::kControl, 'S'}, Press{mod::kControl, 'O'}, Press{0, ui::key::kDown},
+          Press{0, ui::key::kUp}, Press{mod::kShift, ui::key::kDown}, Press{0, ui::key::kEnd},
+          Press{0, ui::key::kPageDown}}) {
+        EXPECT_TRUE(shortcut(press.modifiers, press.key)) << "key " << press.key << " was held";
+    }
+    EXPECT_EQ(destinations(model->items()), before);
+    EXPECT_TRUE(main->grid()->selectedItems().empty() ||
+                main->grid()->selectedItems() == std::vector<ItemPtr>{item})
+        << "the selection did not move";
+    EXPECT_TRUE(window->dialogRequests().empty()) << "no Save or Open dialog behind the popup";
+    EXPECT_FALSE(model->edited().isOn());
+    EXPECT_FALSE(menuItem(u"Edit", u"Delete")->enabled()) << "the menu is off behind the popup";
+    EXPECT_FALSE(menuItem(u"File", u"New")->enabled());
+    ASSERT_EQ(shownPopup<ChangeAllFieldsPopup>(), popup);
+
+    // A file drag is refused while the popup is up.
+    content("more/extra.wav", wav());
+    EXPECT_FALSE(window->dragEnter({filesFolder() / "more"}, 20, 400));
+    EXPECT_FALSE(window->drop(20, 400));
+    EXPECT_EQ(model->items().size(), 3u);
+
+    // Tab brings the keyboard into the popup's first box; the box's own keys still work there.
+    key(ui::key::kTab);
+    EXPECT_EQ(host->focused(), popup->fileNameBox()->editBox());
+    key('A', mod::kControl);
+    key(ui::key::kDelete);
+    EXPECT_EQ(popup->fileNameBox()->text(), u"");
+    EXPECT_EQ(model->items().size(), 3u);
+
+    click(*popup->cancelButton());
+    EXPECT_FALSE(shownPopup<ChangeAllFieldsPopup>());
+    EXPECT_TRUE(menuItem(u"File", u"New")->enabled()) << "the menu is back once it closed";
+    EXPECT_TRUE(shortcut(mod::kControl, 'A'));
+    EXPECT_EQ(main->grid()->selectedItems().size(), 3u) << "keys reach the grid again";
+}
+
 TEST_F(ChangePopupTest, ClearingTheFileNameDisablesOk) {
     addThreeFiles();
     doubleClickRow(model->items()[0]);
@@ -200,8 +298,10 @@ TEST_F(ChangePopupTest, ClearingTheFileNameDisablesOk) {
     key('A', mod::kControl);
     key(ui::key::kBackspace);
     EXPECT_FALSE(popup->okButton()->enabled());
+    EXPECT_EQ(popup->reasonLine()->text(), u"The file name cannot be empty.");
     type(u"x");
     EXPECT_TRUE(popup->okButton()->enabled());
+    EXPECT_EQ(popup->reasonLine()->visibility(), ui::Visibility::Collapsed);
 }
 
 TEST_F(ChangePopupTest, ATypeWithoutAuthorAndDescriptionHasReadOnlyBoxes) {

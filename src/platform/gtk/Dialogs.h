@@ -16,6 +16,11 @@ namespace cw::platform::gtk {
 std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, ui::FileDialogKind kind,
                                                  const ui::FileDialogOptions& options);
 
+// A modal question with the buttons in order (the first is the default); the index of the one
+// chosen, -1 when dismissed.
+int runQuestionDialog(GtkWindow* parent, const std::u16string& text, const std::u16string& detail,
+                      const std::vector<std::u16string>& buttons);
+
 // A modal message box with an OK button.
 void runMessageDialog(GtkWindow* parent, const std::u16string& caption, const std::u16string& text,
                       ui::MessageIcon icon);

@@ -30,8 +30,11 @@ public:
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
     std::vector<std::filesystem::path> showFileDialog(
         ui::FileDialogKind kind, const ui::FileDialogOptions& options) override;
+    int askQuestion(const std::u16string& text, const std::u16string& detail,
+                    const std::vector<std::u16string>& buttons) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
+    bool showInFileManager(const std::filesystem::path& file) override;
     std::u16string clipboardText() override;
     bool setClipboardText(const std::u16string& text) override;
     bool centreOnScreen() override;

@@ -105,6 +105,15 @@ void HeadlessWindow::showMessage(const std::u16string& caption, const std::u16st
     messages_.push_back({caption, text, icon});
 }
 
+int HeadlessWindow::askQuestion(const std::u16string& text, const std::u16string& detail,
+                                const std::vector<std::u16string>& buttons) {
+    questions_.push_back({text, detail, buttons});
+    if (questionAnswers_.empty()) return -1;
+    const int answer = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return answer;
+}
+
 bool HeadlessWindow::setClipboardText(const std::u16string& text) {
     clipboard_ = text;
     return true;

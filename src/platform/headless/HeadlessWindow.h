@@ -25,6 +25,11 @@ public:
         DialogKind kind;
         ui::FileDialogOptions options;
     };
+    struct Question {
+        std::u16string text;
+        std::u16string detail;
+        std::vector<std::u16string> buttons;
+    };
     struct Message {
         std::u16string caption;
         std::u16string text;
@@ -72,9 +77,20 @@ public:
     size_t pendingDialogAnswers() const { return answers_.size(); }
     const std::vector<DialogRequest>& dialogRequests() const { return dialogRequests_; }
     const std::vector<Message>& messages() const { return messages_; }
+    // The index of the button the next question is answered with; an empty queue dismisses it.
+    void queueQuestionAnswer(int button) { questionAnswers_.push_back(button); }
+    const std::vector<Question>& questions() const { return questions_; }
+    // The files asked to be shown in the file manager, in order.
+    const std::vector<std::filesystem::path>& shownInFileManager() const { return shownFiles_; }
 
     bool setTitle(const std::u16string& text) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
+    int askQuestion(const std::u16string& text, const std::u16string& detail,
+                    const std::vector<std::u16string>& buttons) override;
+    bool showInFileManager(const std::filesystem::path& file) override {
+        shownFiles_.push_back(file);
+        return true;
+    }
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
     // Dialogs are recorded and answered from the queue; messages are recorded.
@@ -98,6 +114,9 @@ private:
     std::deque<std::vector<std::filesystem::path>> answers_;
     std::vector<DialogRequest> dialogRequests_;
     std::vector<Message> messages_;
+    std::deque<int> questionAnswers_;
+    std::vector<Question> questions_;
+    std::vector<std::filesystem::path> shownFiles_;
     std::u16string clipboard_;
     ui::WindowInput input_;
     bool open_ = true;

@@ -294,7 +294,7 @@ bool UI::keyDown(int32_t keyCode) {
     bool handled = sendKeyEvent(event);
     if (!handled && keyCode == key::kTab && !captureOwner())
         handled = moveFocus((modifiers_ & modifier::kShift) == 0);
-    return handled;
+    return handled || inputHolder();
 }
 
 bool UI::keyUp(int32_t keyCode) {
@@ -310,7 +310,7 @@ bool UI::character(char16_t unit) {
     KeyEvent event;
     event.type = KeyEvent::Character;
     event.character = unit;
-    return sendKeyEvent(event);
+    return sendKeyEvent(event) || inputHolder();
 }
 
 bool UI::modifiersChanged(int32_t mask) {
@@ -325,7 +325,7 @@ bool UI::modifiersChanged(int32_t mask) {
 
 bool UI::beginFileDrag(const std::shared_ptr<FileDragDropMetaModePayload>& payload) {
     EventScope scope(*this);
-    if (!payload) return false;
+    if (!payload || inputHolder()) return false;
     setMetaMode(MetaModePayload::make(payload));
     // Drop targets that just appeared are laid out before the window reports the first move.
     if (!validating_) validate();
@@ -467,6 +467,8 @@ bool UI::sendKeyEvent(KeyEvent& event) {
     event.modifiers = modifiers_;
     event.target = captureOwner();
     if (!event.target) event.target = focused();
+    if (auto holder = inputHolder(); holder && !isInside(event.target, holder))
+        event.target = holder;
     if (event.target) {
         runPhases(
             event, pathToRoot(event.target),
@@ -555,6 +557,29 @@ void UI::endCapture() {
     // Hovering was limited to the owner's subtree; let it follow the pointer again.
     markHoverDirty();
     onCaptureChanged.emit(nullptr, wasLocked);
+}
+
+void UI::holdInput(const std::shared_ptr<UIComponent>& holder) {
+    if (!holder) return;
+    releaseInput(*holder);
+    inputHolders_.push_back(holder);
+    if (auto owner = captureOwner(); owner && !isInside(owner, holder)) endCapture();
+    onInputHolderChanged.emit();
+}
+
+void UI::releaseInput(const UIComponent& holder) {
+    const size_t before = inputHolders_.size();
+    std::erase_if(inputHolders_, [&](const std::weak_ptr<UIComponent>& entry) {
+        auto c = entry.lock();
+        return !c || c.get() == &holder;
+    });
+    if (inputHolders_.size() != before) onInputHolderChanged.emit();
+}
+
+std::shared_ptr<UIComponent> UI::inputHolder() const {
+    for (auto it = inputHolders_.rbegin(); it != inputHolders_.rend(); ++it)
+        if (auto holder = it->lock(); holder && holder->host().get() == this) return holder;
+    return nullptr;
 }
 
 void UI::setMetaMode(const std::shared_ptr<MetaModePayload>& record) {

@@ -123,6 +123,14 @@ public:
     void setMetaMode(const std::shared_ptr<MetaModePayload>& record);
     const std::shared_ptr<MetaModePayload>& metaMode() const { return metaMode_; }
 
+    // --- Modal holding. While a component holds the input (a modal popup), keys go to the focus
+    // inside it or else to the holder itself, every key press counts as taken (so no menu
+    // shortcut fires behind it), a capture outside it ends and file drags are refused. Holders
+    // stack; the latest one still attached to this host holds.
+    void holdInput(const std::shared_ptr<UIComponent>& holder);
+    void releaseInput(const UIComponent& holder);
+    std::shared_ptr<UIComponent> inputHolder() const;
+
     base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeBegin;
     base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeEnd;
     base::Signal<graphics::Size> onWindowSizeChanged;
@@ -149,6 +157,8 @@ public:
     base::Signal<const std::shared_ptr<UIWindow>&> onWindowChanged;
     base::Signal<> onEventBegin;
     base::Signal<> onEventEnd;
+    // A component began or ended holding the input.
+    base::Signal<> onInputHolderChanged;
 
 private:
     explicit UI(Clock clock);
@@ -187,6 +197,7 @@ private:
     std::weak_ptr<UIComponent> captureOwner_;
     std::weak_ptr<UIComponent> focused_;
     std::shared_ptr<MetaModePayload> metaMode_;
+    std::vector<std::weak_ptr<UIComponent>> inputHolders_;
     bool validating_ = false;
     bool pointerLocked_ = false;
     float uiScale_ = 1;

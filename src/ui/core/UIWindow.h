@@ -71,7 +71,14 @@ public:
     // A modal message box with an OK button.
     virtual void showMessage(const std::u16string& caption, const std::u16string& text,
                              MessageIcon icon = MessageIcon::Error);
+    // A modal question: `text` in bold, `detail` under it, and the buttons in order, the first
+    // the default. The index of the button chosen; -1 when the question was dismissed.
+    virtual int askQuestion(const std::u16string& text, const std::u16string& detail,
+                            const std::vector<std::u16string>& buttons);
     // Plain text on the clipboard; empty when there is none. Setting reports success.
+    // Shows the file selected in the desktop's file manager (or at least its folder); reports
+    // whether a file manager was reached.
+    virtual bool showInFileManager(const std::filesystem::path& file);
     virtual std::u16string clipboardText();
     virtual bool setClipboardText(const std::u16string& text);
     virtual bool bringToFront();
