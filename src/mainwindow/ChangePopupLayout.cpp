@@ -52,6 +52,7 @@ namespace {
 std::shared_ptr<TextButton> makeButton(const UIComponent& popup, const std::u16string& text) {
     auto button = std::make_shared<TextButton>(text);
     button->setAccentStyle(popup);
+    button->setFocusableWhenEnabled(true);
     return button;
 }
 
