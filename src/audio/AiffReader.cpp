@@ -77,14 +77,15 @@ double AiffReader::extendedToDouble(const std::uint8_t bytes[10]) {
 void AiffReader::read(bool infoOnly) {
     stream_.seek(0);
     const ChunkHeader form = ChunkHeader::read(stream_, true);
-    if (form.code != fourCC("FORM")) {
+    if (form.code != fourCC("FORM") && form.declaredCode != fourCC("FORM")) {
         throw SampleFormatError("File does not seem to be a valid AIFF file.");
     }
     const std::uint32_t formType = stream_.readCode();
     if (formType != fourCC("AIFF") && formType != fourCC("AIFC")) failUnsupported();
 
     common_.compression = fourCC("NONE");
-    scanChunks(formType == fourCC("AIFC"));
+    const bool cutShort = scanChunks(formType == fourCC("AIFC"));
+    if (dataSize_ < 0 && cutShort) throw SampleFormatError(kEndsBeforeAudioData);
     if (dataSize_ < 0) failUnsupported();
     // A "vQxS" chunk wins over the instrument's loop, wherever it stands.
     if (instrument_ && contents_.metaData.source == SampleMetaData::kSourceNone) {
@@ -105,9 +106,10 @@ void AiffReader::read(bool infoOnly) {
     decode();
 }
 
-void AiffReader::scanChunks(bool compressed) {
+bool AiffReader::scanChunks(bool compressed) {
     while (stream_.remaining() >= 8) {
         const ChunkHeader chunk = ChunkHeader::read(stream_, true);
+        if (chunk.cutShort) return true;
         if (chunk.code == 0) break;
         if (chunk.code == fourCC("COMM")) {
             readCommon(chunk.size, compressed);
@@ -130,6 +132,7 @@ void AiffReader::scanChunks(bool compressed) {
         if (stream_.atEnd()) failUnexpected();
         stream_.seek(chunk.offset + chunk.size + (chunk.size & 1));
     }
+    return false;
 }
 
 void AiffReader::readCommon(std::uint32_t size, bool compressed) {

@@ -34,7 +34,8 @@ private:
         std::uint32_t compression = 0;
     };
 
-    void scanChunks(bool compressed);
+    // True when the scan ended at a chunk that the file cuts short.
+    bool scanChunks(bool compressed);
     void readCommon(std::uint32_t size, bool compressed);
     void readSoundData(std::uint32_t size);
     void locateSamples(const SampleEncoding& encoding);

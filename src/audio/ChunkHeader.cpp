@@ -16,7 +16,12 @@ ChunkHeader ChunkHeader::read(SampleStream& stream, bool bigEndianSize) {
     header.offset = stream.position();
     const std::uint64_t remaining = stream.remaining();
     const std::uint64_t size = header.size;
-    if (size > remaining && size != remaining + 4 && size != remaining + 8) return {};
+    if (size > remaining && size != remaining + 4 && size != remaining + 8) {
+        ChunkHeader cut;
+        cut.cutShort = true;
+        cut.declaredCode = header.code;
+        return cut;
+    }
     return header;
 }
 

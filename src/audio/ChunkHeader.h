@@ -13,6 +13,10 @@ struct ChunkHeader {
     std::uint32_t code = 0;
     std::uint64_t offset = 0;  // first byte of the chunk's data
     std::uint32_t size = 0;
+    // The header was there but declared more data than the file holds: the file was cut short
+    // inside this chunk. `code` is then 0 and `declaredCode` holds the code that was read.
+    bool cutShort = false;
+    std::uint32_t declaredCode = 0;
 
     // Reads a header at the stream's position. A size is accepted when it is no larger than
     // the bytes after the header, or exactly 4 or 8 larger (writers that count the header).

@@ -75,8 +75,13 @@ void FlacReader::read(bool infoOnly) {
     if (contents_.artist.empty() && tagArtist) contents_.artist = std::move(*tagArtist);
     process(decoder, FLAC__stream_decoder_process_single);
     fillInformation(decoder);
-    // A stream without a single frame cannot be decoded; the header read says so too.
-    if (!haveFirstFrame_) throwDecodingError(decoder);
+    // A stream without a single frame cannot be decoded; the header read says so too. One that
+    // ends before its first frame was cut short.
+    if (!haveFirstFrame_) {
+        if (FLAC__stream_decoder_get_state(decoder) == FLAC__STREAM_DECODER_END_OF_STREAM)
+            throw SampleFormatError(kEndsBeforeAudioData);
+        throwDecodingError(decoder);
+    }
     if (infoOnly) return;
 
     process(decoder, FLAC__stream_decoder_process_until_end_of_stream);

@@ -20,10 +20,11 @@ auto guarded(const std::filesystem::path& path, Step step) {
     try {
         return step();
     } catch (const SampleFormatError& error) {
-        throw SampleReadError(error.what());
+        throw SampleReadError(error.what(), error.what());
     } catch (const StreamReadError& error) {
         throw SampleReadError(
-            base::toUtf8(SampleLoader::readErrorMessage(path, error.errorNumber())));
+            base::toUtf8(SampleLoader::readErrorMessage(path, error.errorNumber())),
+            std::strerror(error.errorNumber()));
     }
 }
 
@@ -54,7 +55,7 @@ SampleBlockReader::SampleBlockReader(std::filesystem::path path)
     loader.setInfoOnly(true);
     loader.runToCompletion();
     if (loader.status() != tasks::TaskStatus::Done)
-        throw SampleReadError(base::toUtf8(loader.message()));
+        throw SampleReadError(base::toUtf8(loader.message()), loader.failureCause());
     contents_.information = loader.information();
     contents_.metaData = loader.metaData();
     contents_.artist = loader.artist();

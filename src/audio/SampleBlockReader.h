@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "audio/FlacReader.h"
@@ -13,10 +14,16 @@
 
 namespace cw::audio {
 
-// The file could not be read or decoded; the text is the message a SampleLoader gives.
+// The file could not be read or decoded; the text is the message a SampleLoader gives, the
+// cause the same reason without the file's name.
 class SampleReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SampleReadError(const std::string& message, std::string cause)
+        : std::runtime_error(message), cause_(std::move(cause)) {}
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
 
 // Reads the samples of a sample file block by block, holding one block rather than the whole

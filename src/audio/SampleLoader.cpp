@@ -40,15 +40,20 @@ Format detectFormat(SampleStream& stream) {
     }
 
     stream.seek(0);
+    // A RIFF or FORM header that claims more than the file holds is a file cut short; its
+    // reader says so rather than the file passing for an unknown format.
     const ChunkHeader little = ChunkHeader::read(stream, false);
-    if (little.code == fourCC("RIFF")) {
+    if (little.code == fourCC("RIFF") || little.declaredCode == fourCC("RIFF")) {
+        stream.seek(8);
         if (stream.readCode() == fourCC("WAVE")) return Format::Wav;
     } else if (little.code == fourCC("VQWT")) {
         return Format::Wavetable;
     }
 
     stream.seek(0);
-    if (ChunkHeader::read(stream, true).code == fourCC("FORM")) {
+    const ChunkHeader big = ChunkHeader::read(stream, true);
+    if (big.code == fourCC("FORM") || big.declaredCode == fourCC("FORM")) {
+        stream.seek(8);
         const std::uint32_t formType = stream.readCode();
         if (formType == fourCC("AIFF") || formType == fourCC("AIFC")) return Format::Aiff;
     }
@@ -101,6 +106,7 @@ tasks::TaskStatus SampleLoader::run() {
     } catch (const SampleFormatError& e) {
         setMessage(base::toUtf16(e.what()));
     } catch (const StreamReadError& e) {
+        readErrorNumber_ = e.errorNumber();
         setMessage(readErrorMessage(e.errorNumber()));
     }
     return tasks::TaskStatus::Failed;
@@ -136,6 +142,11 @@ void SampleLoader::readFrom(std::istream& in) {
 std::u16string SampleLoader::readErrorMessage(const std::filesystem::path& path, int errorNumber) {
     return base::toUtf16("Error reading file '" + path.string() + "': [" +
                          std::to_string(errorNumber) + "] " + std::strerror(errorNumber) + ".");
+}
+
+std::string SampleLoader::failureCause() const {
+    if (readErrorNumber_ != 0) return std::strerror(readErrorNumber_);
+    return base::toUtf8(message());
 }
 
 }  // namespace cw::audio

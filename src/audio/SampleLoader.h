@@ -54,6 +54,9 @@ public:
 
     // The message for a failure of the stream the file at `path` is read through.
     static std::u16string readErrorMessage(const std::filesystem::path& path, int errorNumber);
+    // The reason of a failed run without the file's name: the C library's text when the file
+    // could not be read, else the reader's message.
+    std::string failureCause() const;
 
 protected:
     tasks::TaskStatus run() override;
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<std::istream> ownedStream_;
     std::istream* lentStream_ = nullptr;
     bool infoOnly_ = false;
+    int readErrorNumber_ = 0;
     SampleContents contents_;
 };
 

@@ -37,7 +37,8 @@ constexpr std::array<std::uint8_t, 16> subFormatGuid(std::uint8_t tag) {
 void WavReader::read(bool infoOnly) {
     stream_.seek(0);
     const ChunkHeader riff = ChunkHeader::read(stream_, false);
-    if (riff.code != fourCC("RIFF")) fail("File does not seem to be a valid WAV file.");
+    if (riff.code != fourCC("RIFF") && riff.declaredCode != fourCC("RIFF"))
+        fail("File does not seem to be a valid WAV file.");
     if (stream_.readCode() != fourCC("WAVE")) fail("WAV file is not in a supported format.");
     if (stream_.atEnd() || stream_.remaining() == 0) {
         fail("Could not find format chunk in WAV file.");
@@ -46,7 +47,8 @@ void WavReader::read(bool infoOnly) {
     ChunkHeader format;
     ChunkHeader data;
     std::vector<ChunkHeader> others;
-    scanChunks(format, data, others);
+    const bool cutShort = scanChunks(format, data, others);
+    if ((format.code == 0 || data.code == 0) && cutShort) fail(kEndsBeforeAudioData);
     if (format.code == 0) fail("Could not find format chunk in WAV file.");
     if (data.code == 0) fail("Could not find data chunk in WAV file.");
 
@@ -62,10 +64,11 @@ void WavReader::read(bool infoOnly) {
     decode();
 }
 
-void WavReader::scanChunks(ChunkHeader& format, ChunkHeader& data,
+bool WavReader::scanChunks(ChunkHeader& format, ChunkHeader& data,
                            std::vector<ChunkHeader>& others) {
     while (stream_.remaining() >= 8) {
         const ChunkHeader chunk = ChunkHeader::read(stream_, false);
+        if (chunk.cutShort) return true;
         if (chunk.code == 0) break;
         if (chunk.code == fourCC("fmt ")) {
             format = chunk;
@@ -76,6 +79,7 @@ void WavReader::scanChunks(ChunkHeader& format, ChunkHeader& data,
         }
         stream_.seek(chunk.offset + chunk.size + (chunk.size & 1));
     }
+    return false;
 }
 
 void WavReader::readOtherChunk(const ChunkHeader& chunk) {

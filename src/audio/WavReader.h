@@ -25,7 +25,8 @@ private:
         std::uint16_t bitsPerSample = 0;
     };
 
-    void scanChunks(ChunkHeader& format, ChunkHeader& data, std::vector<ChunkHeader>& others);
+    // True when the scan ended at a chunk that the file cuts short.
+    bool scanChunks(ChunkHeader& format, ChunkHeader& data, std::vector<ChunkHeader>& others);
     void readOtherChunk(const ChunkHeader& chunk);
     Format readFormat(const ChunkHeader& chunk);
     void fillInformation(const Format& format, const ChunkHeader& data);

@@ -25,16 +25,22 @@ public:
     const std::filesystem::path& path() const { return path_; }
     const std::string& cause() const { return cause_; }
 
-    // "Error reading file: " + path, "Error writing file: " + path.
+    // "Error reading file: " + path, "Error writing file: " + path, followed by the cause in
+    // parentheses when there is one.
     static FileError readError(const std::filesystem::path& path, std::string cause = {}) {
-        return {FileOperation::Read, path, std::move(cause), "Error reading file: " + path.string()};
+        const std::string message = withCause("Error reading file: " + path.string(), cause);
+        return {FileOperation::Read, path, std::move(cause), message};
     }
     static FileError writeError(const std::filesystem::path& path, std::string cause = {}) {
-        return {FileOperation::Write, path, std::move(cause),
-                "Error writing file: " + path.string()};
+        const std::string message = withCause("Error writing file: " + path.string(), cause);
+        return {FileOperation::Write, path, std::move(cause), message};
     }
 
 private:
+    static std::string withCause(std::string message, const std::string& cause) {
+        return cause.empty() ? message : message + " (" + cause + ")";
+    }
+
     FileOperation operation_;
     std::filesystem::path path_;
     std::string cause_;

@@ -9,12 +9,16 @@
 namespace cw::controller {
 
 // How far a bank generation has come: `itemsDone` of `itemsTotal` items are in the bank, and
-// `currentFile` is the source of the item written next (empty once all are done).
+// `currentFile` is the source of the item written next (empty once all are done). The work is
+// counted in bytes: the audio to encode as the headers declare it (frames x channels x bytes
+// per sample), the file size of an item without audio; `workDone` of `workTotal` are done.
 struct BankProgress {
     std::size_t itemsDone = 0;
     std::size_t itemsTotal = 0;
     std::filesystem::path currentFile;
     std::uint64_t bytesWritten = 0;
+    std::uint64_t workDone = 0;
+    std::uint64_t workTotal = 0;
 };
 
 struct BankGenerationOptions {

@@ -2,11 +2,11 @@
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +17,7 @@
 #include "audio/BankSampleEncoder.h"
 #include "audio/FourCC.h"
 #include "audio/SampleBlockReader.h"
+#include "audio/SampleLoader.h"
 #include "bank/BankWriter.h"
 #include "bank/EntryNames.h"
 #include "bank/MetaData.h"
@@ -26,6 +27,8 @@
 #include "base/ReplacementFile.h"
 #include "base/TextConversion.h"
 #include "controller/BankGenerationCancelled.h"
+#include "controller/BankPathCollisions.h"
+#include "controller/SourceAccess.h"
 
 namespace cw::controller {
 namespace fs = std::filesystem;
@@ -34,11 +37,6 @@ namespace {
 
 [[noreturn]] void throwReadError(const fs::path& path) {
     throw base::FileError::readError(path, std::strerror(errno));
-}
-
-// The entry name of an item: its category and destination joined, "/" separated, UTF-8.
-std::string entryName(const model::ContentItem& item) {
-    return base::toUtf8(base::genericForm(item.category() + u"/" + item.dstPath().value()));
 }
 
 std::string parentFolder(std::string_view name) {
@@ -123,8 +121,8 @@ base::SpillBuffer encodedSample(const model::ContentItem& item, const fs::path& 
     } catch (const audio::SampleReadError& error) {
         // A sample that cannot be decoded would go into the bank as an empty or cut-off stream.
         throw base::FileError(
-            base::FileOperation::Decode, item.srcPath(), error.what(),
-            "Error reading file: " + item.srcPath().string() + " (" + error.what() + ")");
+            base::FileOperation::Decode, item.srcPath(), error.cause(),
+            "Error reading file: " + item.srcPath().string() + " (" + error.cause() + ")");
     } catch (const audio::SampleEncodingError& error) {
         throw base::FileError(
             base::FileOperation::Encode, item.srcPath(), error.cause(),
@@ -148,6 +146,51 @@ std::string printable(std::string name) {
     return name;
 }
 
+// Every source file that cannot be opened, named in one message: one as a read error with its
+// reason, several one to a line.
+void checkSourcesReadable(const model::CratewrightModel::ItemList& items) {
+    std::vector<std::pair<fs::path, int>> unreadable;
+    for (const auto& item : items) {
+        if (const int error = openErrorOf(item->srcPath()))
+            unreadable.emplace_back(item->srcPath(), error);
+    }
+    if (unreadable.empty()) return;
+    if (unreadable.size() == 1)
+        throw base::FileError::readError(unreadable[0].first, std::strerror(unreadable[0].second));
+    std::string message = std::to_string(unreadable.size()) + " source files cannot be read:";
+    for (const auto& [path, error] : unreadable)
+        message += "\n" + path.string() + " (" + std::strerror(error) + ")";
+    throw std::runtime_error(message);
+}
+
+// The work of writing each item, in bytes: what its audio decodes to as the header declares
+// it, or the size of a file without audio. Known before anything is written, so progress and
+// time left follow the real work rather than the item count.
+std::vector<std::uint64_t> itemWork(const model::CratewrightModel::ItemList& items,
+                                    const ContentTypeTable& contentTypes) {
+    std::vector<std::uint64_t> work;
+    work.reserve(items.size());
+    for (const auto& item : items) {
+        std::uint64_t bytes = 0;
+        if (contentTypes.categoryFor(item->category()).isAudio) {
+            audio::SampleLoader header(item->srcPath());
+            header.setInfoOnly(true);
+            header.runToCompletion();
+            const audio::SampleInfo& info = header.information();
+            bytes = std::uint64_t(std::max<std::int64_t>(info.frames, 0)) *
+                    std::uint64_t(std::max(info.channels, 1)) *
+                    std::uint64_t(std::max((info.bitsPerSample + 7) / 8, 1));
+        }
+        if (bytes == 0) {
+            std::error_code unknown;
+            const auto size = fs::file_size(item->srcPath(), unknown);
+            bytes = unknown ? 0 : size;
+        }
+        work.push_back(std::max<std::uint64_t>(bytes, 1));
+    }
+    return work;
+}
+
 // Adds the entries of `folder` and the folders above it that are not in the bank yet,
 // outermost first.
 void addFolders(bank::BankWriter& writer, std::set<std::string>& added, const std::string& folder) {
@@ -164,7 +207,6 @@ BankGenerator::BankGenerator(const model::CratewrightModel& model,
     : model_(model), contentTypes_(contentTypes) {}
 
 void BankGenerator::checkItems() const {
-    std::map<std::string, const model::ContentItem*> byEntry;
     for (const auto& item : model_.items()) {
         const std::string category = base::toUtf8(item->category());
         const std::string destination = base::toUtf8(item->dstPath().value());
@@ -179,14 +221,12 @@ void BankGenerator::checkItems() const {
             throw std::runtime_error(std::string(error.what()) + " (" + item->srcPath().string() +
                                      ")");
         }
-        // The plug-ins would see only one of two entries with the same name.
-        const auto [existing, added] = byEntry.emplace(entryName(*item), item.get());
-        if (!added) {
-            throw std::runtime_error("Two items would be stored as '" + printable(existing->first) +
-                                     "' in the bank: " + existing->second->srcPath().string() +
-                                     " and " + item->srcPath().string());
-        }
     }
+    // The plug-ins would see only one of two entries with the same name; every such name is
+    // listed at once, so one run shows all there is to fix.
+    const BankPathCollisions collisions(model_.items());
+    if (!collisions.empty()) throw std::runtime_error(collisions.message());
+    checkSourcesReadable(model_.items());
 }
 
 ItemBytes BankGenerator::itemBytes(const model::ContentItem& item, const fs::path& spillBeside,
@@ -212,14 +252,16 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
         std::set<std::string> folders;
         std::vector<std::size_t> itemEntries;
         for (const auto& item : items) {
-            const std::string name = entryName(*item);
+            const std::string name = bankEntryName(*item);
             addFolders(writer, folders, parentFolder(name));
             itemEntries.push_back(writer.addEntry(name));
         }
 
         writer.writeEntry(index, indexJson(model_));
         if (hasHeader) writer.writeEntry(header, headerPng(model_));
+        const std::vector<std::uint64_t> work = itemWork(items, contentTypes_);
         BankProgress progress{0, items.size(), items.empty() ? fs::path() : items[0]->srcPath(), 0};
+        for (const std::uint64_t bytes : work) progress.workTotal += bytes;
         auto report = [&] {
             if (options.progress) options.progress(progress);
         };
@@ -232,6 +274,7 @@ void BankGenerator::generate(const fs::path& path, const BankGenerationOptions& 
                 std::visit([&](const auto& data) { writer.writeEntry(itemEntries[i], data); },
                            bytes);
                 progress.itemsDone = i + 1;
+                progress.workDone += work[i];
                 progress.bytesWritten +=
                     std::visit([](const auto& data) { return std::uint64_t(data.size()); }, bytes);
                 progress.currentFile = i + 1 < items.size() ? items[i + 1]->srcPath() : fs::path();

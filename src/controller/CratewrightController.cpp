@@ -16,6 +16,8 @@
 #include "controller/ItemDescription.h"
 #include "controller/ProjectFiles.h"
 #include "controller/QuantityFormat.h"
+#include "controller/SkipReason.h"
+#include "controller/SourceAccess.h"
 #include "log/Log.h"
 
 namespace cw::controller {
@@ -27,6 +29,13 @@ constexpr std::u16string_view kNotAvailable = u"N/A";
 
 std::u16string text(const fs::path& path) {
     return base::toUtf16(path.string());
+}
+
+bool hasPresetTypes(const ContentTypeTable& table) {
+    for (const ContentType& type : table.types()) {
+        if (type.isPreset) return true;
+    }
+    return false;
 }
 
 // Runs the sample reader over the file's header only.
@@ -92,21 +101,31 @@ CratewrightController::Classification CratewrightController::classify(const fs::
     else
         extension.clear();
     if (extension.empty()) {
-        result.whyNot = "no file extension";
+        result.whyNot = skipReason::noExtension();
         return result;
     }
-    if (ContentTypeTable::isAudioExtension(extension)) {
+    const bool audio = ContentTypeTable::isAudioExtension(extension);
+    const ContentType* type = audio ? nullptr : contentTypes_.typeForExtension(extension);
+    if (!audio && !type) {
+        result.whyNot = skipReason::notContent(base::toUtf8(extension), hasPresetTypes(contentTypes_));
+        return result;
+    }
+    // A file that cannot be read now could not be written into a bank later.
+    if (const int error = openErrorOf(path)) {
+        result.whyNot = skipReason::unreadable(error);
+        return result;
+    }
+    if (audio) {
         result.header = readSampleInformation(path);
         if (result.header->status() != tasks::TaskStatus::Done) {
-            result.whyNot = base::toUtf8(result.header->message());
+            result.whyNot =
+                skipReason::sampleRefused(path, base::toUtf8(result.header->message()));
             return result;
         }
-        result.type = result.header->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
-                                                              : &contentTypes_.sample();
-        return result;
+        type = result.header->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
+                                                       : &contentTypes_.sample();
     }
-    result.type = contentTypes_.typeForExtension(extension);
-    if (!result.type) result.whyNot = "not a content type (\"." + base::toUtf8(extension) + "\")";
+    result.type = type;
     return result;
 }
 
@@ -131,7 +150,7 @@ std::shared_ptr<model::ContentItem> CratewrightController::makeItem(const fs::pa
         return nullptr;
     };
     if (!base::isValidUtf8(source.native()))
-        return refuse("the name is not valid UTF-8, which a project file cannot hold");
+        return refuse(skipReason::nameNotUtf8());
     Classification classified = classify(source);
     if (!classified.type) return refuse(std::move(classified.whyNot));
     const ContentType& type = *classified.type;
@@ -180,9 +199,21 @@ void CratewrightController::describeAudio(model::ContentItem& item, const Conten
                                     : sampleDescription(info));
 }
 
+namespace {
+
+std::u16string fileInfoKey(const model::ContentItem& item) {
+    return item.category() + u"|" + text(item.srcPath());
+}
+
+}  // namespace
+
+void CratewrightController::forgetFileInfo(const model::ContentItem& item) {
+    fileInfos_.erase(fileInfoKey(item));
+}
+
 std::shared_ptr<model::ContentInformation> CratewrightController::fileInfo(
     const model::ContentItem& item) {
-    const std::u16string key = item.category() + u"|" + text(item.srcPath());
+    const std::u16string key = fileInfoKey(item);
     auto& entry = fileInfos_[key];
     if (!entry) entry = std::make_shared<model::ContentInformation>(readFileFacts(item.srcPath()));
     return entry;
@@ -212,7 +243,12 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
     };
     std::error_code error;
     if (fs::is_directory(path, error)) {
-        for (const fs::path& relative : walkFolder(path)) take(path, relative);
+        std::vector<UnusableEntry> unusable;
+        for (const fs::path& relative : walkFolder(path, &unusable)) take(path, relative);
+        if (skipped) {
+            for (UnusableEntry& entry : unusable)
+                skipped->push_back({std::move(entry.path), std::move(entry.reason)});
+        }
     } else {
         take(path.parent_path(), path.filename());
     }
@@ -220,7 +256,9 @@ model::CratewrightModel::ItemList CratewrightController::itemsFor(
 }
 
 void CratewrightController::addPath(const fs::path& path, std::vector<SkippedFile>* skipped) {
-    model_->addItems(itemsFor(path, skipped));
+    auto items = itemsFor(path, skipped);
+    // An add that makes no item leaves the project as it was, unedited.
+    if (!items.empty()) model_->addItems(std::move(items));
 }
 
 void CratewrightController::newProject() {

@@ -69,6 +69,8 @@ public:
     void describeItem(model::ContentItem& item) const;
     // Size and last write time of the item's file, asked once per category and path.
     std::shared_ptr<model::ContentInformation> fileInfo(const model::ContentItem& item);
+    // Lets the next fileInfo of the item look at its file again (it went or came back).
+    void forgetFileInfo(const model::ContentItem& item);
     static std::u16string sizeText(std::int64_t bytes);
 
     // The items that adding `path` makes: the file itself, or every usable file below the
@@ -76,7 +78,7 @@ public:
     // entries below a folder are left out without a word).
     model::CratewrightModel::ItemList itemsFor(const std::filesystem::path& path,
                                                std::vector<SkippedFile>* skipped = nullptr);
-    // Adds those items to the model in one go (marking it edited even when there are none).
+    // Adds those items to the model in one go; when there are none, nothing changes.
     void addPath(const std::filesystem::path& path, std::vector<SkippedFile>* skipped = nullptr);
 
     // Empties the project: no path, empty texts, autoId on, no header image, no items, not edited.

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "controller/SkipReason.h"
 #include "log/Log.h"
 
 namespace cw::controller {
@@ -23,7 +24,7 @@ fs::path ownName(const fs::path& folder) {
     return full.filename();
 }
 
-enum class EntryKind { skipped, file, folder };
+enum class EntryKind { skipped, brokenLink, file, folder };
 
 // A link counts as what it points to; a broken link is skipped with a warning.
 EntryKind kindOf(const fs::directory_entry& entry) {
@@ -36,7 +37,7 @@ EntryKind kindOf(const fs::directory_entry& entry) {
         target = fs::status(entry.path(), error);
         if (error || !fs::exists(target)) {
             log::logWarning("Skipping a broken link: ", entry.path().string());
-            return EntryKind::skipped;
+            return EntryKind::brokenLink;
         }
     }
     if (fs::is_directory(target)) return EntryKind::folder;
@@ -57,9 +58,11 @@ std::optional<FolderIdentity> identityOf(const fs::path& folder) {
     return FolderIdentity{facts.st_dev, facts.st_ino};
 }
 
-void warnUnlisted(const fs::path& folder, const std::error_code& error) {
+void warnUnlisted(const fs::path& folder, const std::error_code& error,
+                  std::vector<UnusableEntry>* unusable) {
     log::logWarning("Skipping a folder that cannot be listed: ",
                     folder.string() + " (" + error.message() + ")");
+    if (unusable) unusable->push_back({folder, skipReason::unreadable(error.value())});
 }
 
 struct OpenFolder {
@@ -73,7 +76,7 @@ bool isHiddenName(const fs::path& name) {
     return name.native().starts_with('.');
 }
 
-std::vector<fs::path> walkFolder(const fs::path& folder) {
+std::vector<fs::path> walkFolder(const fs::path& folder, std::vector<UnusableEntry>* unusable) {
     std::vector<fs::path> files;
     if (isHiddenName(ownName(folder))) return files;
 
@@ -94,7 +97,7 @@ std::vector<fs::path> walkFolder(const fs::path& folder) {
         std::error_code error;
         fs::directory_iterator listing(path, error);
         if (error) {
-            warnUnlisted(folder / relative, error);
+            warnUnlisted(folder / relative, error, unusable);
             return;
         }
         stack.push_back({std::move(listing), relative});
@@ -112,7 +115,7 @@ std::vector<fs::path> walkFolder(const fs::path& folder) {
         std::error_code error;
         current.next.increment(error);
         if (error) {
-            warnUnlisted(folder / current.relative, error);
+            warnUnlisted(folder / current.relative, error, unusable);
             current.next = fs::directory_iterator();
         }
         // `current` may dangle once enter() has grown the stack.
@@ -122,6 +125,9 @@ std::vector<fs::path> walkFolder(const fs::path& folder) {
                 break;
             case EntryKind::folder:
                 enter(relative);
+                break;
+            case EntryKind::brokenLink:
+                if (unusable) unusable->push_back({folder / relative, skipReason::brokenLink()});
                 break;
             case EntryKind::skipped:
                 break;

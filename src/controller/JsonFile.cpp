@@ -1,9 +1,12 @@
 #include "controller/JsonFile.h"
 
 #include <boost/property_tree/json_parser.hpp>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "base/FileError.h"
 #include "base/ReplacementFile.h"
 
 namespace cw::controller {
@@ -12,8 +15,8 @@ using boost::property_tree::ptree;
 
 namespace {
 
-[[noreturn]] void throwWriteError() {
-    throw boost::property_tree::json_parser_error("write error", "", 0);
+[[noreturn]] void throwWriteError(const fs::path& path, const std::error_code& error) {
+    throw base::FileError::writeError(path, error ? error.message() : std::strerror(EIO));
 }
 
 }  // namespace
@@ -30,15 +33,16 @@ std::optional<ptree> readJsonFile(const fs::path& path) {
 
 void writeJsonFile(const fs::path& path, const ptree& tree) {
     base::ReplacementFile file(path);
-    if (!file.created()) throwWriteError();
+    if (!file.created()) throwWriteError(path, file.error());
     {
+        errno = 0;
         std::ofstream out(file.temporaryPath(), std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) throwWriteError();
+        if (!out.is_open()) throwWriteError(path, {errno, std::generic_category()});
         boost::property_tree::write_json(out, tree, true);
         out.close();
-        if (out.fail()) throwWriteError();
+        if (out.fail()) throwWriteError(path, {errno, std::generic_category()});
     }
-    if (!file.commit()) throwWriteError();
+    if (!file.commit()) throwWriteError(path, file.error());
 }
 
 }  // namespace cw::controller

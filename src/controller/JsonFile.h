@@ -12,8 +12,8 @@ namespace cw::controller {
 std::optional<boost::property_tree::ptree> readJsonFile(const std::filesystem::path& path);
 
 // Writes the tree as pretty JSON (four-space indents, every value a string, "/" written "\/").
-// The file is replaced whole or not at all; a failure throws the writer's
-// "<unspecified file>: write error" and leaves an existing file as it was.
+// The file is replaced whole or not at all; a failure throws base::FileError "Error writing
+// file: PATH (reason)" and leaves an existing file as it was.
 void writeJsonFile(const std::filesystem::path& path, const boost::property_tree::ptree& tree);
 
 }  // namespace cw::controller

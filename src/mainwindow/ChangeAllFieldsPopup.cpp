@@ -3,6 +3,7 @@
 #include "base/PathRules.h"
 #include "controller/CratewrightController.h"
 #include "model/ContentItem.h"
+#include "model/FolderRules.h"
 #include "ui/widgets/EditBox.h"
 #include "ui/widgets/ScrollableEditBox.h"
 #include "ui/widgets/TextButton.h"
@@ -25,12 +26,15 @@ void ChangeAllFieldsPopup::build() {
     description_ = changepopup::addFieldBlock(*this, 64, u"Description");
     author_ = changepopup::addFieldBlock(*this, 112, u"Author");
     folder_ = changepopup::addFieldBlock(*this, 160, u"Folder");
+    reason_ = changepopup::addReasonLine(folder_);
     buttons_ = changepopup::addButtonRow(*this);
     buttons_.ok->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { accept(); }, self);
     buttons_.cancel->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { cancel(); },
                                        self);
-    fileName_.box->editBox()->onTextChanged.connect([this](ui::EditBox&) { updateOkEnabled(); },
-                                                    self);
+    for (const auto* block : {&fileName_, &folder_}) {
+        block->box->editBox()->onTextChanged.connect([this](ui::EditBox&) { updateOkEnabled(); },
+                                                     self);
+    }
 }
 
 void ChangeAllFieldsPopup::setup(std::shared_ptr<model::ContentItem> item,
@@ -60,10 +64,14 @@ void ChangeAllFieldsPopup::setup(std::shared_ptr<model::ContentItem> item,
 }
 
 void ChangeAllFieldsPopup::updateOkEnabled() {
-    buttons_.ok->setEnabled(!fileName_.box->text().empty());
+    std::u16string refusal = model::folderRefusal(folder_.box->text());
+    if (refusal.empty() && fileName_.box->text().empty()) refusal = u"The file name cannot be empty.";
+    changepopup::showReason(*reason_, refusal);
+    buttons_.ok->setEnabled(refusal.empty());
 }
 
 void ChangeAllFieldsPopup::accept() {
+    if (!buttons_.ok->enabled()) return;
     item_->setDestination(folder_.box->text(), fileName_.box->text());
     item_->author().setValue(author_.box->text());
     item_->description().setValue(description_.box->text());

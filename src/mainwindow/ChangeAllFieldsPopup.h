@@ -36,6 +36,8 @@ public:
     const std::shared_ptr<ui::ScrollableEditBox>& authorBox() const { return author_.box; }
     const std::shared_ptr<ui::ScrollableEditBox>& folderBox() const { return folder_.box; }
     const std::shared_ptr<ui::TextButton>& okButton() const { return buttons_.ok; }
+    // Why the folder or the file name cannot be used; hidden while both can.
+    const std::shared_ptr<ui::Label>& reasonLine() const { return reason_; }
     const std::shared_ptr<ui::TextButton>& cancelButton() const { return buttons_.cancel; }
 
     // Writes the four boxes to the item and closes.
@@ -53,6 +55,7 @@ private:
     changepopup::FieldBlock author_;
     changepopup::FieldBlock folder_;
     changepopup::ButtonRow buttons_;
+    std::shared_ptr<ui::Label> reason_;
 };
 
 }  // namespace cw::mainwindow

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/ContentItem.h"
+#include "model/FolderRules.h"
 #include "ui/core/UI.h"
 #include "ui/text/Label.h"
 #include "ui/widgets/EditBox.h"
@@ -47,6 +48,7 @@ void ChangeFieldPopup::build() {
     auto self = weak_from_this();
     changepopup::stylePopup(*this, kWidth, kHeight);
     fields_ = changepopup::addFieldBlock(*this, 64, {});
+    reason_ = changepopup::addReasonLine(fields_);
     buttons_ = changepopup::addButtonRow(*this);
     buttons_.ok->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { accept(); }, self);
     buttons_.cancel->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { cancel(); },
@@ -54,6 +56,7 @@ void ChangeFieldPopup::build() {
     const auto& box = fields_.box->editBox();
     box->onEnter.connect([this](ui::EditBox&) { accept(); }, self);
     box->onEscape.connect([this](ui::EditBox&) { cancel(); }, self);
+    box->onTextChanged.connect([this](ui::EditBox&) { checkText(); }, self);
     onAttachedToHost.connect(
         [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
             host->setFocus(fields_.box->editBox());
@@ -67,9 +70,18 @@ void ChangeFieldPopup::setup(std::vector<ItemPtr> items, ContentField field,
     field_ = field;
     controller_ = std::move(controller);
     fields_.label->setText(titlePrefix(field) + decimal(items_.size()) + u" files");
+    checkText();
+}
+
+void ChangeFieldPopup::checkText() {
+    const std::u16string refusal =
+        field_ == ContentField::Folder ? model::folderRefusal(fields_.box->text()) : u"";
+    changepopup::showReason(*reason_, refusal);
+    buttons_.ok->setEnabled(refusal.empty());
 }
 
 void ChangeFieldPopup::accept() {
+    if (!buttons_.ok->enabled()) return;
     const std::u16string text = fields_.box->text();
     for (size_t k = 0; k < items_.size(); ++k) {
         model::ContentItem& item = *items_[k];

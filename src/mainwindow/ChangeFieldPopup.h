@@ -37,6 +37,8 @@ public:
     const std::shared_ptr<ui::ScrollableEditBox>& editBox() const { return fields_.box; }
     const std::shared_ptr<ui::TextButton>& okButton() const { return buttons_.ok; }
     const std::shared_ptr<ui::TextButton>& cancelButton() const { return buttons_.cancel; }
+    // Why the typed folder cannot be used; hidden while it can (and for other fields).
+    const std::shared_ptr<ui::Label>& reasonLine() const { return reason_; }
 
     // Applies the text to every item and closes.
     void accept();
@@ -45,12 +47,15 @@ public:
 
 private:
     void build();
+    // OK and Enter apply only a folder that stays inside the bank.
+    void checkText();
 
     std::vector<ItemPtr> items_;
     ContentField field_ = ContentField::Folder;
     std::shared_ptr<controller::CratewrightController> controller_;
     changepopup::FieldBlock fields_;
     changepopup::ButtonRow buttons_;
+    std::shared_ptr<ui::Label> reason_;
 };
 
 }  // namespace cw::mainwindow

@@ -88,4 +88,21 @@ ButtonRow addButtonRow(UIComponent& popup) {
     return {row, cancel, ok};
 }
 
+std::shared_ptr<Label> addReasonLine(FieldBlock& block) {
+    auto line = std::make_shared<Label>(u"");
+    line->setMarkupEnabled(false);
+    line->setHorizontalAlignment(Alignment::Stretch);
+    line->setPadding(2, 0, 0, 8);
+    line->setMargins(0, 16, 0, 16);
+    line->setStyle<styles::TextColor>(block.block->style<styles::AlertColor>());
+    line->setVisibility(Visibility::Collapsed);
+    block.block->addChild(line);
+    return line;
+}
+
+void showReason(Label& line, const std::u16string& reason) {
+    line.setText(reason);
+    line.setVisibility(reason.empty() ? Visibility::Collapsed : Visibility::Visible);
+}
+
 }  // namespace cw::mainwindow::changepopup

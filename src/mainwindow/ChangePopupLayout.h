@@ -34,6 +34,11 @@ void stylePopup(ui::UIComponent& popup, float width, float height);
 FieldBlock addFieldBlock(ui::UIComponent& popup, float top, const std::u16string& label);
 // "Cancel" and "OK" at the bottom right, coloured from the popup's styles.
 ButtonRow addButtonRow(ui::UIComponent& popup);
+// A line under the block's edit box that says why its text cannot be used; hidden while the
+// text is fine.
+std::shared_ptr<ui::Label> addReasonLine(FieldBlock& block);
+// Shows `reason` on the line, or hides the line when `reason` is empty.
+void showReason(ui::Label& line, const std::u16string& reason);
 
 }  // namespace changepopup
 }  // namespace cw::mainwindow

@@ -1,5 +1,6 @@
 #include "mainwindow/ContentItemGridModel.h"
 
+#include <cerrno>
 #include <ctime>
 #include <unordered_set>
 
@@ -39,7 +40,18 @@ std::u16string ContentItemGridModel::folderText(const model::ContentItem& item) 
     return parent.empty() ? std::u16string() : std::u16string(parent) + u"/";
 }
 
+namespace {
+
+// The date and size of an item whose source cannot be opened.
+std::u16string unreadableText(int error) {
+    return error == ENOENT || error == ENOTDIR ? u"Missing" : u"Unreadable";
+}
+
+}  // namespace
+
 std::u16string ContentItemGridModel::dateText(const model::ContentItem& item) const {
+    if (const ItemProblems::Mark* mark = markOf(item); mark && mark->sourceError)
+        return unreadableText(mark->sourceError);
     const std::time_t time = std::time_t(controller_->fileInfo(item)->lastWriteTime);
     std::tm local{};
     if (!localtime_r(&time, &local)) return {};
@@ -49,6 +61,8 @@ std::u16string ContentItemGridModel::dateText(const model::ContentItem& item) co
 }
 
 std::u16string ContentItemGridModel::sizeText(const model::ContentItem& item) const {
+    if (const ItemProblems::Mark* mark = markOf(item); mark && mark->sourceError)
+        return unreadableText(mark->sourceError);
     return controller::CratewrightController::sizeText(controller_->fileInfo(item)->fileSize);
 }
 
@@ -56,6 +70,23 @@ void ContentItemGridModel::setCellFactory(
     int column, std::function<std::shared_ptr<ui::UIComponent>(const ItemPtr&)> f) {
     columns_.at(size_t(column)).cellFactory = std::move(f);
     columnsChanged.emit();
+}
+
+void ContentItemGridModel::setProblems(std::shared_ptr<ItemProblems> problems) {
+    problems_ = std::move(problems);
+    problemsChanged_ = problems_->marksChanged.connect([this](const std::vector<ItemPtr>& items) {
+        for (const ItemPtr& item : items) {
+            // A source that went or came back has other facts now.
+            controller_->forgetFileInfo(*item);
+            facts_.erase(item.get());
+            itemChanged.emit(item);
+        }
+    });
+    allDataChanged.emit();
+}
+
+const ItemProblems::Mark* ContentItemGridModel::markOf(const model::ContentItem& item) const {
+    return problems_ ? problems_->markOf(item) : nullptr;
 }
 
 void ContentItemGridModel::buildColumns() {

@@ -12,6 +12,7 @@
 #include "controller/CratewrightController.h"
 #include "mainwindow/GridColumn.h"
 #include "mainwindow/GridTableModel.h"
+#include "mainwindow/ItemProblems.h"
 #include "mainwindow/NaturalOrder.h"
 #include "model/ContentItem.h"
 #include "model/CratewrightModel.h"
@@ -46,6 +47,13 @@ public:
     // Replaces the cell factory of one column (the view supplies cells made of widgets).
     void setCellFactory(int column, std::function<std::shared_ptr<ui::UIComponent>(const ItemPtr&)> f);
 
+    // What is wrong with the items, for marking their rows; the rows of items whose marks
+    // change are made again. A missing or unreadable source shows "Missing" or "Unreadable"
+    // as its date and size.
+    void setProblems(std::shared_ptr<ItemProblems> problems);
+    // Null for an item without problems (or before setProblems).
+    const ItemProblems::Mark* markOf(const model::ContentItem& item) const;
+
 private:
     // What sorting needs of one item, made on first use.
     struct SortFacts {
@@ -65,6 +73,8 @@ private:
     std::vector<Column> columns_;
     mutable std::unordered_map<const model::ContentItem*, SortFacts> facts_;
     std::vector<base::ScopedConnection> connections_;
+    std::shared_ptr<ItemProblems> problems_;
+    base::ScopedConnection problemsChanged_;
 };
 
 }  // namespace cw::mainwindow

@@ -1,5 +1,8 @@
 #include "mainwindow/ContentItemGridView.h"
 
+#include <cstring>
+
+#include "base/TextConversion.h"
 #include "mainwindow/GridLine.h"
 #include "ui/text/Label.h"
 #include "ui/resources/VectorDrawing.h"
@@ -72,6 +75,66 @@ void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
     });
     setModel(tableModel_);
     setDefaultComparator([](const ItemPtr& a, const ItemPtr& b) { return a->sortKey().compare(b->sortKey()); });
+}
+
+void ContentItemGridView::setProblems(std::shared_ptr<ItemProblems> problems) {
+    std::weak_ptr<ContentItemGridView> self = std::static_pointer_cast<ContentItemGridView>(
+        shared_from_this());
+    for (int column = 0; column < ContentItemGridModel::kColumnCount; ++column) {
+        auto plain = tableModel_->column(column).cellFactory;
+        auto text = tableModel_->column(column).text;
+        tableModel_->setCellFactory(
+            column, [self, column, plain, text](const ItemPtr& item) -> std::shared_ptr<ui::UIComponent> {
+                auto view = self.lock();
+                if (view && view->tableModel_->markOf(*item)) return view->markedCell(column, item);
+                return plain ? plain(item) : makeCellLabel(text(*item));
+            });
+    }
+    tableModel_->setProblems(std::move(problems));
+}
+
+std::u16string ContentItemGridView::problemText(const model::ContentItem& item) const {
+    const ItemProblems::Mark* mark = tableModel_->markOf(item);
+    if (!mark) return {};
+    std::u16string text;
+    if (mark->sourceError) {
+        text = (mark->sourceError == ENOENT ? u"Missing: " : u"Cannot be read: ") +
+               base::toUtf16(item.srcPath().string());
+        if (mark->sourceError != ENOENT)
+            text += u" (" + base::toUtf16(std::strerror(mark->sourceError)) + u")";
+    }
+    if (!mark->sharingWith.empty()) {
+        if (!text.empty()) text += u"\n";
+        text += u"Shares its name in the bank with the item from ";
+        for (size_t i = 0; i < mark->sharingWith.size(); ++i) {
+            if (i > 0) text += i + 1 == mark->sharingWith.size() ? u" and " : u", ";
+            text += base::toUtf16(mark->sharingWith[i]->srcPath().string());
+        }
+    }
+    return text;
+}
+
+std::shared_ptr<ui::UIComponent> ContentItemGridView::markedCell(int column,
+                                                                 const ItemPtr& item) const {
+    const graphics::Color alert = style<ui::styles::AlertColor>();
+    auto label = makeCellLabel(tableModel_->column(column).text(*item));
+    label->setStyle<ui::styles::TextColor>(alert);
+    // The tooltip needs the pointer; presses still reach the row around it.
+    label->setReceivesMouse(true);
+    label->setTooltipText(problemText(*item));
+    if (column != ContentItemGridModel::Name) return label;
+    auto cell = std::make_shared<GridLine>();
+    cell->setMinimumHeight(kRowHeight);
+    cell->setSpacing(4);
+    auto icon = std::make_shared<ui::VectorDrawing>();
+    icon->loadDrawing("icons/warning.vec");
+    icon->setVerticalAlignment(ui::Alignment::Center);
+    icon->setDrawScale(0.8f);
+    label->setVerticalAlignment(ui::Alignment::Center);
+    label->setHorizontalAlignment(ui::Alignment::Stretch);
+    cell->addChild(icon);
+    cell->addChild(label);
+    return cell;
 }
 
 }  // namespace cw::mainwindow

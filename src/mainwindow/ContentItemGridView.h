@@ -25,6 +25,13 @@ public:
 
     const std::shared_ptr<ContentItemGridModel>& tableModel() const { return tableModel_; }
 
+    // Marks the rows of items with problems: their text in the alert colour, a warning icon
+    // before the name and a tooltip that says what is wrong (the other items' sources for a
+    // shared bank path, the source's path for a missing one). After setup.
+    void setProblems(std::shared_ptr<ItemProblems> problems);
+    // The tooltip of a marked row; empty for an item without a mark.
+    std::u16string problemText(const model::ContentItem& item) const;
+
     // The Author cell: empty without an author, else a user icon in the text's colour and the
     // author's name.
     static std::shared_ptr<ui::UIComponent> makeAuthorCell(const std::u16string& author);
@@ -32,6 +39,8 @@ public:
     static GridCellMaker cellMaker();
 
 private:
+    std::shared_ptr<ui::UIComponent> markedCell(int column, const ItemPtr& item) const;
+
     std::shared_ptr<ContentItemGridModel> tableModel_;
 };
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/TextConversion.h"
 #include "catalogue/KnownFolders.h"
 #include "controller/ProjectFiles.h"
 #include "controller/QuantityFormat.h"
@@ -12,12 +13,17 @@
 #include "mainwindow/GenerationProgressPopup.h"
 #include "mainwindow/GridLine.h"
 #include "mainwindow/GridText.h"
+#include "mainwindow/ItemProblems.h"
 #include "mainwindow/MetaDataPanel.h"
+#include "mainwindow/NoticeStrip.h"
+#include "mainwindow/StatusLine.h"
 #include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
+#include "ui/widgets/ListContainer.h"
 #include "ui/widgets/PopupHost.h"
+#include "ui/widgets/TextButton.h"
 
 namespace cw::mainwindow {
 namespace fs = std::filesystem;
@@ -72,6 +78,13 @@ void CratewrightUI::buildTree() {
     contentArea_->fill();
     mainRow_->addChild(contentArea_);
 
+    // Notices at the top, the status line at the bottom and the scrolling area between them,
+    // its margins following their heights; the drop target lies over all three.
+    noticeStrip_ = std::make_shared<NoticeStrip>();
+    noticeStrip_->setVerticalAlignment(ui::Alignment::Start);
+    statusLine_ = std::make_shared<StatusLine>();
+    statusLine_->setVerticalAlignment(ui::Alignment::End);
+
     // The scrolling area: its scrollbar always shows over the right edge of the content.
     scroller_ = ui::SnapinScroller::create(ui::Scroller::Vertical);
     scroller_->setScrollbarMode(ui::SnapinScroller::AlwaysVisible);
@@ -79,6 +92,13 @@ void CratewrightUI::buildTree() {
     scroller_->setVerticalAlignment(ui::Alignment::Stretch);
     scroller_->content()->setHorizontalAlignment(ui::Alignment::Stretch);
     contentArea_->addChild(scroller_);
+    contentArea_->addChild(noticeStrip_);
+    contentArea_->addChild(statusLine_);
+    const auto fitScroller = [this](ui::UIComponent&) {
+        scroller_->setMargins(noticeStrip_->height(), 0, statusLine_->height(), 0);
+    };
+    noticeStrip_->onResized.connect(fitScroller, weak_from_this());
+    statusLine_->onResized.connect(fitScroller, weak_from_this());
 
     scrolledList_ = std::make_shared<GridRowsBox>();
     scrolledList_->setHorizontalAlignment(ui::Alignment::Stretch);
@@ -138,7 +158,7 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(dropTarget_->onFilesDropped.connect(
         [this](const std::shared_ptr<ui::FileDragDropMetaModePayload>& drag) {
             if (generation_) return;  // the bank is being written from the model
-            for (const fs::path& path : drag->files) controller_->addPath(path);
+            addPaths(drag->files);
         }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
     updateDropHint();
@@ -161,6 +181,74 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
         log::logWarning(reason);
         auditionFailed.emit(reason);
     }));
+
+    problems_ = std::make_shared<ItemProblems>(model_);
+    grid_->setProblems(problems_);
+    connections_.emplace_back(
+        problems_->marksChanged.connect([this](const auto&) {
+            updateProblemNotices();
+            statusLine_->refresh();
+        }));
+    updateProblemNotices();
+    // A source may have been moved or deleted while the user was in another window.
+    connections_.emplace_back(onAttachedToHost.connect(
+        [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+            focusGained_ = host->onWindowFocusGained.connect([this] { problems_->checkSources(); });
+        }));
+    statusLine_->setup(model_, controller_, grid_);
+}
+
+void CratewrightUI::addPaths(const std::vector<fs::path>& paths) {
+    std::vector<controller::SkippedFile> skipped;
+    for (const fs::path& path : paths) controller_->addPath(path, &skipped);
+    if (skipped.empty()) return;
+    const std::u16string count = widened(std::to_string(skipped.size()).c_str());
+    auto notice = noticeStrip_->show(
+        NoticeStrip::Topic::Skipped, Notice::Kind::Warning,
+        skipped.size() == 1 ? u"1 file was not added" : count + u" files were not added");
+    std::vector<std::u16string> details;
+    details.reserve(skipped.size());
+    for (const auto& file : skipped)
+        details.push_back(base::toUtf16(file.path.string()) + u" \u2014 " + base::toUtf16(file.reason));
+    notice->setDetails(details);
+}
+
+void CratewrightUI::updateProblemNotices() {
+    const std::size_t shared = problems_->sharedCount();
+    if (shared == 0) {
+        noticeStrip_->hide(NoticeStrip::Topic::SharedNames);
+    } else {
+        noticeStrip_->update(NoticeStrip::Topic::SharedNames, Notice::Kind::Warning,
+                             widened(std::to_string(shared).c_str()) +
+                                 u" items share a name in the bank");
+    }
+    const std::size_t unreadable = problems_->unreadableCount();
+    if (unreadable == 0) {
+        noticeStrip_->hide(NoticeStrip::Topic::MissingSources);
+    } else {
+        noticeStrip_->update(NoticeStrip::Topic::MissingSources, Notice::Kind::Warning,
+                             unreadable == 1 ? u"1 item's source file is missing or unreadable"
+                                             : widened(std::to_string(unreadable).c_str()) +
+                                                   u" items' source files are missing or unreadable");
+    }
+}
+
+void CratewrightUI::showBankWritten(const GenerationProgressPopup& popup, std::size_t items) {
+    std::error_code unknown;
+    const auto size = fs::file_size(popup.path(), unknown);
+    const std::u16string text =
+        u"Bank written: " + base::toUtf16(popup.path().filename().string()) + u" \u2014 " +
+        widened(std::to_string(items).c_str()) + (items == 1 ? u" item, " : u" items, ") +
+        controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
+        controller::formatQuantity(popup.elapsed() / 1000.0, u"s", false, false);
+    log::logInfo(text + u" (" + base::toUtf16(popup.path().string()) + u")");
+    auto notice = noticeStrip_->show(NoticeStrip::Topic::BankWritten, Notice::Kind::Success, text);
+    auto show = notice->addAction(u"Show in Folder");
+    show->clicked().connect(
+        [this, path = popup.path()](ui::UIComponent&, ui::MouseEvent&) {
+            if (auto w = window()) w->showInFileManager(path);
+        },
+        weak_from_this());
 }
 
 void CratewrightUI::updateDropHint() {
@@ -360,16 +448,9 @@ void CratewrightUI::startGeneration(const fs::path& path) {
                     w->showMessage(u"Error when creating bank",
                                    widened(popup.errorMessage().c_str()), ui::MessageIcon::Error);
                 break;
-            case GenerationProgressPopup::Outcome::Written: {
-                std::error_code unknown;
-                const auto size = fs::file_size(popup.path(), unknown);
-                log::logInfo(
-                    u"Bank written: " + popup.path().u16string() + u", " +
-                    widened(std::to_string(items).c_str()) + u" items, " +
-                    controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
-                    controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false));
+            case GenerationProgressPopup::Outcome::Written:
+                showBankWritten(popup, items);
                 break;
-            }
             default:
                 break;
         }
@@ -389,7 +470,7 @@ void CratewrightUI::addFiles() {
                                                catalogue::knownFolders().userPresetFolder,
                                                {},
                                                kAddFileClientId});
-    for (const fs::path& path : paths) controller_->addPath(path);
+    addPaths(paths);
 }
 
 void CratewrightUI::addFolder() {
@@ -397,7 +478,7 @@ void CratewrightUI::addFolder() {
     if (!w) return;
     const fs::path path = w->showFolderDialog(
         {u"Add folder to bank", {}, catalogue::knownFolders().userPresetFolder, {}, {}});
-    if (!path.empty()) controller_->addPath(path);
+    if (!path.empty()) addPaths({path});
 }
 
 void CratewrightUI::openChangePopup(ContentField field) {

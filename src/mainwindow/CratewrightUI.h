@@ -25,7 +25,10 @@ class VectorDrawing;
 namespace cw::mainwindow {
 
 class GenerationProgressPopup;
+class ItemProblems;
 class MetaDataPanel;
+class NoticeStrip;
+class StatusLine;
 
 // The main window's content: the scrolling area with the metadata panel, the content grid and
 // the empty-bank hint, the drop zone over it, and the File and Edit menus with their handlers.
@@ -58,6 +61,11 @@ public:
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
     const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
+    // Notices above the grid: files left out, shared bank paths, missing sources, a bank
+    // written. The status line under the grid counts items, selection and sizes.
+    const std::shared_ptr<NoticeStrip>& noticeStrip() const { return noticeStrip_; }
+    const std::shared_ptr<StatusLine>& statusLine() const { return statusLine_; }
+    const std::shared_ptr<ItemProblems>& problems() const { return problems_; }
     // The popup of the bank being written, null when none is.
     const std::shared_ptr<GenerationProgressPopup>& generation() const { return generation_; }
 
@@ -77,6 +85,10 @@ public:
 private:
     void buildTree();
     void updateDropHint();
+    // Adds each path, then says in the notice strip which files were left out and why.
+    void addPaths(const std::vector<std::filesystem::path>& paths);
+    void updateProblemNotices();
+    void showBankWritten(const GenerationProgressPopup& popup, std::size_t items);
     void updateMenuEnabled();
     std::shared_ptr<ui::UIWindow> window() const;
 
@@ -115,6 +127,10 @@ private:
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;
     std::shared_ptr<ui::FileDropTarget> dropTarget_;
+    std::shared_ptr<NoticeStrip> noticeStrip_;
+    std::shared_ptr<StatusLine> statusLine_;
+    std::shared_ptr<ItemProblems> problems_;
+    base::ScopedConnection focusGained_;
     std::vector<std::shared_ptr<ui::OsMenu>> commandItems_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
     std::shared_ptr<GenerationProgressPopup> generation_;

@@ -194,7 +194,11 @@ void GenerationProgressPopup::refreshLabels() {
     refreshed_ = shown_.itemsTotal > 0;
     const size_t total = shown_.itemsTotal;
     const size_t done = shown_.itemsDone;
-    bar_->setFraction(total ? float(done) / float(total) : 0.0f);
+    // The bar and the time left follow the bytes to encode: a few long samples take as long
+    // as many short ones.
+    const double work = double(shown_.workTotal);
+    const double worked = double(shown_.workDone);
+    bar_->setFraction(work > 0 ? float(worked / work) : 0.0f);
     if (cancelling_)
         countLabel_->setText(u"Cancelling...");
     else if (total)
@@ -205,9 +209,9 @@ void GenerationProgressPopup::refreshLabels() {
     fileLabel_->setText(shown_.currentFile.filename().u16string());
     const uint32_t spent = elapsed();
     std::u16string times = u"Elapsed " + duration(spent);
-    if (done > 0 && done < total) {
-        const double perItem = double(spent) / double(done);
-        times += u", about " + duration(uint32_t(perItem * double(total - done))) + u" remaining";
+    if (worked > 0 && done < total) {
+        const double perByte = double(spent) / worked;
+        times += u", about " + duration(uint32_t(perByte * (work - worked))) + u" remaining";
     }
     timeLabel_->setText(times);
 }

@@ -195,6 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                         .chunk("SSND", aiffSoundData(mono16()))
                         .container("AIFF"),
                     kUnsupported},
+        MessageCase{"CutInsideSoundData",
+                    cutShort(ChunkWriter(true)
+                                 .chunk("COMM", aiffCommon(1, 3, 16, 44100))
+                                 .chunk("SSND", aiffSoundData(mono16()))
+                                 .container("AIFF"),
+                             2),
+                    "The file ends before its audio data."},
         MessageCase{"NoSoundData", ChunkWriter(true).chunk("COMM", aiffCommon(1, 3, 16, 44100)).container("AIFF"),
                     kUnsupported},
         MessageCase{"SoundDataWithOffset",

@@ -238,15 +238,14 @@ TEST_F(FlacReaderTest, ChannelCountChangingMidStreamAborts) {
     EXPECT_EQ(messageOf(*loader), "Error decoding FLAC stream: FLAC__STREAM_DECODER_ABORTED");
 }
 
-// A stream without audio frames is refused by the header read as by the decode, with the
-// decoder's state in the message.
-TEST_F(FlacReaderTest, StreamWithoutFramesFailsWithTheDecoderState) {
+// A stream that ends before its first audio frame was cut short: the header read refuses it as
+// the decode does, saying so.
+TEST_F(FlacReaderTest, StreamEndingBeforeItsFramesIsCutShort) {
     const Bytes metadataOnly(stereo_.begin(), stereo_.end() - long(split(stereo_).frames.size()));
     for (const bool infoOnly : {true, false}) {
         const auto loader = loadBytes(metadataOnly, infoOnly);
         EXPECT_EQ(loader->status(), TaskStatus::Failed);
-        EXPECT_EQ(messageOf(*loader), "Error decoding FLAC stream: FLAC__STREAM_DECODER_END_OF_STREAM")
-            << infoOnly;
+        EXPECT_EQ(messageOf(*loader), "The file ends before its audio data.") << infoOnly;
     }
 }
 

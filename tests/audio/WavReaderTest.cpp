@@ -40,6 +40,15 @@ TEST(WavReaderTest, DecodesInterleavedFramesAndFillsInformation) {
     EXPECT_EQ(loader->buffer().sampleAt(1, 1), 0.25f);
 }
 
+// A RIFF size that claims more than the file holds, with every chunk whole: whatever followed
+// the samples is lost, the samples are not.
+TEST(WavReaderTest, OversizedRiffWithWholeChunksDecodes) {
+    const auto loader = loadBytes(
+        ChunkWriter().chunk("fmt ", pcm16Stereo()).chunk("data", stereo16()).container("WAVE", 12));
+    ASSERT_EQ(loader->status(), TaskStatus::Done) << messageOf(*loader);
+    EXPECT_EQ(loader->information().frames, 2);
+}
+
 TEST(WavReaderTest, Decodes64BitIntegerPcm) {
     const Bytes data = ByteWriter().u64(0xC000000000000000ull).u64(0x2000000000000000ull).result();
     const auto loader = loadBytes(wavFile(wavFormat(1, 1, 8000, 64), data));
@@ -54,9 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"Garbage", ByteWriter().text("not a sample file").result(),
                     "Unrecognized sample format."},
-        MessageCase{"RiffSizeTwelveTooLarge",
-                    ChunkWriter().chunk("fmt ", pcm16Stereo()).chunk("data", stereo16()).container("WAVE", 12),
-                    "Unrecognized sample format."},
+        MessageCase{"CutInsideData", cutShort(wavFile(pcm16Stereo(), stereo16()), 2),
+                    "The file ends before its audio data."},
+        MessageCase{"CutInsideFormat", cutShort(wavFile(pcm16Stereo(), stereo16()), 22),
+                    "The file ends before its audio data."},
         MessageCase{"NothingAfterWave", ChunkWriter().container("WAVE"),
                     "Could not find format chunk in WAV file."},
         MessageCase{"NoFormatChunk", ChunkWriter().chunk("data", stereo16()).container("WAVE"),

@@ -118,7 +118,8 @@ TEST_F(BankWriterTest, NamesWithZeroBytesAreRefused) {
     EXPECT_THROW(writer.addEntry(std::string_view("a\0b", 3)), std::invalid_argument);
 }
 
-// A write failure is a FileError for the path, with the message naming it as it is.
+// A write failure is a FileError for the path, with the message naming it as it is and the
+// system's reason after it.
 void expectWriteError(const std::function<void()>& action, const fs::path& path) {
     try {
         action();
@@ -127,7 +128,7 @@ void expectWriteError(const std::function<void()>& action, const fs::path& path)
         EXPECT_EQ(e.operation(), base::FileOperation::Write);
         EXPECT_EQ(e.path(), path);
         EXPECT_FALSE(e.cause().empty());
-        EXPECT_EQ(std::string(e.what()), "Error writing file: " + path.string());
+        EXPECT_EQ(std::string(e.what()), "Error writing file: " + path.string() + " (" + e.cause() + ")");
     }
 }
 

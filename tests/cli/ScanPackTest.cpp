@@ -26,6 +26,7 @@ using namespace controller::testing;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 class ScanPackTest : public ::testing::Test {
 protected:
@@ -147,7 +148,7 @@ TEST_F(ScanPackTest, SkippedFilesAreListedWithTheirReason) {
         ": skipped " + (folder_ / "content/adpcm.wav").string() +
             ": Unsupported WAV data format '2'.\n",
         ": skipped " + (folder_ / "content/readme.txt").string() +
-            ": not a content type (\".txt\")\n",
+            ": Not a kind of file a bank holds (.txt).\n",
     };
     const CliResult scanned = cli({"scan", "content"});
     const CliResult packed = cli({"pack", "-o", "my.bank", "content"});
@@ -173,7 +174,7 @@ TEST_F(ScanPackTest, StandardErrorShowsWarningsOnATerminalAndInformationWhenVerb
         "cratewright-cli: Skipped " + (folder_ / "content/readme.txt").string();
     const std::string skipped = "cratewright-cli scan: skipped " +
                                 (folder_ / "content/readme.txt").string() +
-                                ": not a content type (\".txt\")";
+                                ": Not a kind of file a bank holds (.txt).";
     auto count = [](const std::string& text, const std::string& line) {
         std::size_t found = 0;
         for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
@@ -184,13 +185,19 @@ TEST_F(ScanPackTest, StandardErrorShowsWarningsOnATerminalAndInformationWhenVerb
     // Standard error to a file: the tool's own messages only, the log lines in the log.
     const CliResult plain = cli({"scan", "content", "content"});
     EXPECT_EQ(plain.exitCode, 0) << plain.err;
-    EXPECT_EQ(plain.err, skipped + "\n" + skipped + "\n");
+    // The broken link is left out like any unusable file, said once per add.
+    const std::string brokenLink = "cratewright-cli scan: skipped " +
+                                   (folder_ / "content/gone.wav").string() +
+                                   ": A link to a file that is not there.\n";
+    EXPECT_EQ(count(plain.err, skipped + "\n"), 2u) << plain.err;
+    EXPECT_EQ(count(plain.err, brokenLink), 2u) << plain.err;
+    EXPECT_EQ(std::count(plain.err.begin(), plain.err.end(), '\n'), 4) << plain.err;
     EXPECT_EQ(count(textOf(dataFolder() / "Cratewright.log"), "WARN] Skipping a broken link"), 2u);
 
     const CliResult verbose = cli({"scan", "--verbose", "content", "content"});
     EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_EQ(count(verbose.err, warning + "\n"), 1u) << verbose.err;
-    EXPECT_EQ(count(verbose.err, information + ": not a content type"), 2u) << verbose.err;
+    EXPECT_EQ(count(verbose.err, information + ": Not a kind of file a bank holds"), 2u) << verbose.err;
 
     // On a terminal (script gives the command one), the warning once and no information.
     writeText(folder_ / "run.sh",
@@ -297,8 +304,30 @@ TEST_F(ScanPackTest, FailedPackLeavesAnExistingBankUntouched) {
     const CliResult failed = cli({"pack", "-o", "my.bank", "--project", "p.cratewrightproject"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, "cratewright-cli pack: Error when creating bank: Error reading file: " +
-                              (folder_ / "content/slow.lfo").string() + "\n");
+                              (folder_ / "content/slow.lfo").string() +
+                              " (No such file or directory)\n");
     EXPECT_EQ(textOf(folder_ / "my.bank"), bank);
+}
+
+// Two kits whose files share names: one run names every shared name, not the first alone.
+TEST_F(ScanPackTest, PackListsEveryItemsSharingABankPath) {
+    for (const char* kit : {"kitA", "kitB"}) {
+        writeText(folder_ / kit / "bd_01.lfo", "lfo");
+        writeText(folder_ / kit / "sd_01.lfo", "lfo");
+    }
+    const CliResult failed = cli({"pack", "-o", "my.bank", "kitA", "kitB"});
+    EXPECT_EQ(failed.exitCode, 1);
+    const auto pair = [&](const char* name) {
+        return "Two items would be stored as 'lfo_curves/" + std::string(name) +
+               "' in the bank: " + (folder_ / "kitA" / name).string() + " and " +
+               (folder_ / "kitB" / name).string();
+    };
+    // In the order the folders list them.
+    EXPECT_THAT(failed.err, StartsWith("cratewright-cli pack: Error when creating bank: Two items"));
+    EXPECT_THAT(failed.err, HasSubstr(pair("bd_01.lfo") + "\n"));
+    EXPECT_THAT(failed.err, HasSubstr(pair("sd_01.lfo") + "\n"));
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 2) << failed.err;
+    EXPECT_FALSE(fs::exists(folder_ / "my.bank"));
 }
 
 TEST_F(ScanPackTest, PackReportsBadInputWithoutWritingABank) {

@@ -11,6 +11,7 @@
 #include "base/FileError.h"
 #include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
+#include "controller/BankGenerationOptions.h"
 #include "controller/support/ControllerFixture.h"
 #include "controller/support/WithoutAccessOverride.h"
 #include "graphics/Image.h"
@@ -178,9 +179,68 @@ TEST_F(BankGeneration, MissingSourceFailsAndKeepsTheExistingBank) {
     writeText(bank(), "existing bank");
     add("a.lfo", {1});
     fs::remove(files.path() / "a.lfo");
-    EXPECT_EQ(failureOf(bank()), "Error reading file: " + (files.path() / "a.lfo").string());
+    EXPECT_EQ(failureOf(bank()),
+              "Error reading file: " + (files.path() / "a.lfo").string() + " (No such file or directory)");
     EXPECT_EQ(readFile(bank()), "existing bank");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
+}
+
+// Progress counts the bytes of audio to encode, known from the headers before writing starts:
+// ten short samples before one long one are a small part of the work, not ten elevenths.
+TEST_F(BankGeneration, ProgressFollowsTheBytesOfAudioNotTheItemCount) {
+    for (int i = 0; i < 10; ++i) add("short" + std::to_string(i) + ".wav", silentWav(1, 100));
+    add("z_long.wav", silentWav(2, 100000));
+    add("zz.lfo", Bytes(300, 1));
+    std::vector<cw::controller::BankProgress> reports;
+    cw::controller::BankGenerationOptions options;
+    options.workers = 1;
+    options.progress = [&](const cw::controller::BankProgress& p) { reports.push_back(p); };
+    controller().generateBank(bank(), options);
+
+    ASSERT_EQ(reports.size(), 13u);
+    const std::uint64_t total = 10 * 100 * 2 + 100000 * 2 * 2 + 300;  // 16-bit samples, bytes
+    for (const auto& report : reports) EXPECT_EQ(report.workTotal, total);
+    EXPECT_EQ(reports[0].workDone, 0u);
+    EXPECT_EQ(reports[10].itemsDone, 10u);
+    EXPECT_EQ(reports[10].workDone, 2000u) << "the short samples are half a percent of the work";
+    EXPECT_EQ(reports[11].workDone, total - 300);
+    EXPECT_EQ(reports[12].workDone, total);
+}
+
+// Several unreadable sources are named in one message, each with the system's reason.
+TEST_F(BankGeneration, EveryMissingSourceIsNamedInOneMessage) {
+    add("a.lfo", {1});
+    add("b.lfo", {2});
+    add("c.lfo", {3});
+    fs::remove(files.path() / "a.lfo");
+    fs::remove(files.path() / "c.lfo");
+    EXPECT_EQ(failureOf(bank()), "2 source files cannot be read:\n" +
+                                     (files.path() / "a.lfo").string() +
+                                     " (No such file or directory)\n" +
+                                     (files.path() / "c.lfo").string() +
+                                     " (No such file or directory)");
+    EXPECT_FALSE(fs::exists(bank()));
+}
+
+// Every name that more than one item would take is listed at once, so one run shows all
+// there is to fix; the check comes before anything is read or written.
+TEST_F(BankGeneration, EverySharedBankPathIsListedInOneMessage) {
+    for (const char* kit : {"kitA", "kitB", "kitC"}) {
+        add(std::string(kit) + "/bd_01.lfo", {1});
+        add(std::string(kit) + "/sd_01.lfo", {2});
+    }
+    add("kitA/own.lfo", {3});
+    for (const auto& item : model->items()) item->setFolder(u"");
+    fs::remove(files.path() / "kitA/own.lfo");
+    const auto path = [&](const char* name) { return (files.path() / name).string(); };
+    EXPECT_EQ(failureOf(bank()),
+              "Three items would be stored as 'lfo_curves/bd_01.lfo' in the bank: " +
+                  path("kitA/bd_01.lfo") + ", " + path("kitB/bd_01.lfo") + " and " +
+                  path("kitC/bd_01.lfo") +
+                  "\nThree items would be stored as 'lfo_curves/sd_01.lfo' in the bank: " +
+                  path("kitA/sd_01.lfo") + ", " + path("kitB/sd_01.lfo") + " and " +
+                  path("kitC/sd_01.lfo"));
+    EXPECT_FALSE(fs::exists(bank()));
 }
 
 // Whatever goes wrong with one item's file, the failure is a FileError for that file and the
@@ -264,7 +324,7 @@ TEST_F(BankGeneration, UnwritableFolderFailsWithTheBankPath) {
         message = failureOf(bank());
     }
     fs::permissions(out.path(), fs::perms::owner_all);
-    EXPECT_EQ(message, "Error writing file: " + bank().string());
+    EXPECT_EQ(message, "Error writing file: " + bank().string() + " (Permission denied)");
 }
 
 }  // namespace

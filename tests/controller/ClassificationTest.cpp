@@ -14,6 +14,7 @@
 #include "base/TextConversion.h"
 #include "log/Logger.h"
 #include "controller/support/ControllerFixture.h"
+#include "controller/support/WithoutAccessOverride.h"
 
 namespace {
 
@@ -109,15 +110,25 @@ TEST_F(Classification, FilesThatAreNotUsableGiveNoItemAndAReason) {
     content("adpcm.wav", wavFile(wavFormat(2, 1, 8000, 4), Bytes(8, 0)));
     content("twelve.wav", wavFile(wavFormat(1, 1, 8000, 12), Bytes(8, 0)));
     content("latin1-\xE9t\xE9.lfo", {'x'});
+    content("empty.wav", {});
+    Bytes cut = silentWav(1, 100);
+    cut.resize(cut.size() - 10);
+    content("cut.wav", cut);
+    content("locked.lfo", {'x'});
+    fs::permissions(files.path() / "locked.lfo", fs::perms::none);
     const std::pair<const char*, const char*> cases[] = {
-        {"noextension", "no file extension"},
-        {"broken.wav", "Unrecognized sample format."},
-        {"notes.txt", "not a content type (\".txt\")"},
-        {"trailing.", "no file extension"},
+        {"noextension", "It has no file extension, so its kind is unknown."},
+        {"broken.wav", "Not a WAV, AIFF or FLAC file."},
+        {"notes.txt", "Not a kind of file a bank holds (.txt)."},
+        {"trailing.", "It has no file extension, so its kind is unknown."},
         {"adpcm.wav", "Unsupported WAV data format '2'."},
         {"twelve.wav", "Unsupported WAV bit depth '12'."},
-        {"latin1-\xE9t\xE9.lfo", "the name is not valid UTF-8, which a project file cannot hold"},
+        {"latin1-\xE9t\xE9.lfo", "Its name is not valid UTF-8, which a project file cannot hold."},
+        {"empty.wav", "The file is empty."},
+        {"cut.wav", "The file ends before its audio data."},
+        {"locked.lfo", "No permission to read it."},
     };
+    WithoutAccessOverride unprivileged;
     for (const auto& [name, reason] : cases) {
         std::string whyNot;
         EXPECT_FALSE(controller().makeItem(files.path(), name, &whyNot)) << name;
@@ -256,7 +267,8 @@ TEST_F(Classification, HiddenFileIsSkippedInAFolderButTakenOnItsOwn) {
     EXPECT_EQ(model->items()[1]->srcPath(), files.path() / "Kicks/.hidden.wav");
 }
 
-TEST_F(Classification, AddingAFolderKeepsPathsBelowItAndMarksEdited) {
+// An add that makes no item changes nothing: no content signal, no "*".
+TEST_F(Classification, AddingAFolderKeepsPathsBelowItAndMarksEditedOnlyWhenItAdds) {
     content("Drums/Kicks/k1.wav", silentWav(1, 10));
     content("Drums/notes.txt", {'x'});
     int changes = 0;
@@ -270,9 +282,11 @@ TEST_F(Classification, AddingAFolderKeepsPathsBelowItAndMarksEdited) {
 
     model->edited().setValue(0);
     controller().addPath(files.path() / "Drums" / "notes.txt");
+    fs::create_directory(files.path() / "Empty");
+    controller().addPath(files.path() / "Empty");
     EXPECT_EQ(model->items().size(), 1u);
-    EXPECT_EQ(changes, 2);
-    EXPECT_TRUE(model->edited().isOn());
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(model->edited().isOn());
 }
 
 TEST_F(Classification, FileFactsAreReadOnceAndKept) {
@@ -289,9 +303,10 @@ TEST_F(Classification, FileFactsAreReadOnceAndKept) {
     EXPECT_EQ(controller().fileInfo(*item), info);
     EXPECT_EQ(info->fileSize, 5);
 
-    fs::remove(path);
     auto missing = controller().makeItem(files.path(), "k1.lfo");
+    ASSERT_TRUE(missing);
     missing->setCategory(u"curve_curves");
+    fs::remove(path);
     EXPECT_EQ(*controller().fileInfo(*missing), cw::model::ContentInformation{});
 }
 

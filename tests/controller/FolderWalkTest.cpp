@@ -108,7 +108,7 @@ TEST_F(FolderWalk, SkipsOtherKindsOfEntries) {
     EXPECT_THAT(names(walkFolder(folder.path())), ElementsAre("k1.wav"));
 }
 
-TEST_F(FolderWalk, UnlistableSubfolderIsSkippedWithAWarning) {
+TEST_F(FolderWalk, UnlistableSubfolderAndBrokenLinkAreSkippedWithAWarningAndAReason) {
     file("a.wav");
     file("Locked/inside.wav");
     file("Open/b.wav");
@@ -119,7 +119,9 @@ TEST_F(FolderWalk, UnlistableSubfolderIsSkippedWithAWarning) {
             if (level == cw::log::kWarningLevel) warnings.push_back(cw::base::toUtf8(text));
         });
 
+    fs::create_symlink(folder.path() / "missing.wav", folder.path() / "dangling.wav");
     std::vector<fs::path> listed;
+    std::vector<cw::controller::UnusableEntry> unusable;
     {
         WithoutAccessOverride unprivileged;
         std::error_code denied;
@@ -128,13 +130,19 @@ TEST_F(FolderWalk, UnlistableSubfolderIsSkippedWithAWarning) {
             fs::permissions(folder.path() / "Locked", fs::perms::owner_all);
             GTEST_SKIP() << "this user can list any folder";
         }
-        listed = walkFolder(folder.path());
+        listed = walkFolder(folder.path(), &unusable);
     }
     fs::permissions(folder.path() / "Locked", fs::perms::owner_all);
 
     EXPECT_THAT(names(listed), UnorderedElementsAre("a.wav", "Open/b.wav"));
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_THAT(warnings[0], ::testing::HasSubstr("Locked"));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_THAT(warnings, ::testing::Contains(::testing::HasSubstr("Locked")));
+    // The caller that shows the user what was left out gets both, with plain reasons.
+    std::vector<std::string> reasons;
+    for (const auto& entry : unusable)
+        reasons.push_back(entry.path.filename().string() + ": " + entry.reason);
+    EXPECT_THAT(reasons, UnorderedElementsAre("Locked: No permission to read it.",
+                                              "dangling.wav: A link to a file that is not there."));
 }
 
 }  // namespace

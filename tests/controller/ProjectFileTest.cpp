@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/FileError.h"
 #include "base/TemporaryFolder.h"
 #include "base/TextConversion.h"
 #include "controller/ProjectTree.h"
@@ -297,8 +298,11 @@ TEST_F(ProjectFile, FailedSaveLeavesTheOldFileAsItWas) {
         try {
             controller().saveProject(locked / "bank.cratewrightproject");
             FAIL() << "no error";
-        } catch (const boost::property_tree::json_parser_error& error) {
-            EXPECT_STREQ(error.what(), "<unspecified file>: write error");
+        } catch (const cw::base::FileError& error) {
+            // The file and the system's reason, once each.
+            EXPECT_EQ(std::string(error.what()),
+                      "Error writing file: " + (locked / "bank.cratewrightproject").string() +
+                          " (Permission denied)");
         }
     }
     fs::permissions(locked, fs::perms::owner_all);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MainWindowHarness.h"
+#include "base/TextConversion.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
 #include "mainwindow/ChangeFieldPopup.h"
 #include "mainwindow/MetaDataPanel.h"
@@ -132,10 +133,64 @@ TEST_F(ChangePopupTest, TheFolderOfEverySelectedItemChanges) {
     addThreeFiles();
     key('A', mod::kControl);
     choose(u"Edit", u"Change folder...");
-    type(u"/Drums/808");
+    type(u"Drums/808/");
     key(ui::key::kEnter);
     for (const auto& item : model->items())
         EXPECT_EQ(item->dstPath().value().substr(0, 10), u"Drums/808/");
+}
+
+// A folder that would lead out of the bank is refused inside both popups: the reason under the
+// box, OK off, Enter ignored; what stays inside is taken.
+TEST_F(ChangePopupTest, FoldersThatWouldLeaveTheBankAreRefusedWithTheReason) {
+    addThreeFiles();
+    struct Case {
+        std::u16string folder;
+        std::u16string reason;  // empty: accepted
+    };
+    const std::u16string outOfBank = u"The folder cannot lead out of the bank with \"..\".";
+    const Case cases[] = {
+        {u"../../evil", outOfBank},
+        {u"Drums/../../evil", outOfBank},
+        {u"..\\evil", outOfBank},
+        {u"/Drums", u"The folder cannot start with \"/\": it lies inside the bank."},
+        {u"Drums//808", u"The folder cannot hold an empty name between two \"/\"."},
+        {u"./Drums", u"The folder cannot hold a \".\" element."},
+        {u"Drums/808/", u""},
+        {u"a..b/c.d", u""},
+        {u"", u""},
+    };
+    const std::vector<std::u16string> before = destinations(model->items());
+    for (const Case& c : cases) {
+        const std::string name = base::toUtf8(c.folder);
+        key('A', mod::kControl);
+        choose(u"Edit", u"Change folder...");
+        auto one = shownPopup<ChangeFieldPopup>();
+        ASSERT_TRUE(one) << name;
+        type(c.folder);
+        EXPECT_EQ(one->okButton()->enabled(), c.reason.empty()) << name;
+        EXPECT_EQ(one->reasonLine()->text(), c.reason) << name;
+        EXPECT_EQ(one->reasonLine()->visibility() == ui::Visibility::Visible, !c.reason.empty())
+            << name;
+        if (!c.reason.empty()) {
+            key(ui::key::kEnter);
+            EXPECT_TRUE(shownPopup<ChangeFieldPopup>()) << name << ": Enter applied it";
+        }
+        key(ui::key::kEscape);
+        ASSERT_FALSE(shownPopup<ChangeFieldPopup>()) << name;
+
+        doubleClickRow(model->items()[0]);
+        auto all = shownPopup<ChangeAllFieldsPopup>();
+        ASSERT_TRUE(all) << name;
+        click(*all->folderBox());
+        key('A', mod::kControl);
+        key(ui::key::kBackspace);
+        type(c.folder);
+        EXPECT_EQ(all->okButton()->enabled(), c.reason.empty()) << name;
+        EXPECT_EQ(all->reasonLine()->text(), c.reason) << name;
+        click(*all->cancelButton());
+        ASSERT_FALSE(shownPopup<ChangeAllFieldsPopup>()) << name;
+    }
+    EXPECT_EQ(destinations(model->items()), before) << "nothing was applied";
 }
 
 TEST_F(ChangePopupTest, NothingOpensWithoutASelection) {
@@ -200,8 +255,10 @@ TEST_F(ChangePopupTest, ClearingTheFileNameDisablesOk) {
     key('A', mod::kControl);
     key(ui::key::kBackspace);
     EXPECT_FALSE(popup->okButton()->enabled());
+    EXPECT_EQ(popup->reasonLine()->text(), u"The file name cannot be empty.");
     type(u"x");
     EXPECT_TRUE(popup->okButton()->enabled());
+    EXPECT_EQ(popup->reasonLine()->visibility(), ui::Visibility::Collapsed);
 }
 
 TEST_F(ChangePopupTest, ATypeWithoutAuthorAndDescriptionHasReadOnlyBoxes) {

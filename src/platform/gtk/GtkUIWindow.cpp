@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/TextConversion.h"
+#include "platform/shell/FileManager.h"
 #include "graphics/Canvas.h"
 #include "graphics/Region.h"
 #include "graphics/Surface.h"
@@ -670,6 +671,10 @@ std::filesystem::path GtkUIWindow::showFolderDialog(const ui::FileDialogOptions&
 void GtkUIWindow::showMessage(const std::u16string& caption, const std::u16string& text,
                               ui::MessageIcon icon) {
     runMessageDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, caption, text, icon);
+}
+
+bool GtkUIWindow::showInFileManager(const std::filesystem::path& file) {
+    return platform::showInFileManager(file);
 }
 
 std::u16string GtkUIWindow::clipboardText() {

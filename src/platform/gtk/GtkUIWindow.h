@@ -35,6 +35,7 @@ public:
     std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
+    bool showInFileManager(const std::filesystem::path& file) override;
     std::u16string clipboardText() override;
     bool setClipboardText(const std::u16string& text) override;
     bool centreOnScreen() override;

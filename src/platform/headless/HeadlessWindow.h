@@ -72,6 +72,8 @@ public:
     size_t pendingDialogAnswers() const { return answers_.size(); }
     const std::vector<DialogRequest>& dialogRequests() const { return dialogRequests_; }
     const std::vector<Message>& messages() const { return messages_; }
+    // The files asked to be shown in the file manager, in order.
+    const std::vector<std::filesystem::path>& shownInFileManager() const { return shownFiles_; }
 
     bool setTitle(const std::u16string& text) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
@@ -82,6 +84,10 @@ public:
     std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
+    bool showInFileManager(const std::filesystem::path& file) override {
+        shownFiles_.push_back(file);
+        return true;
+    }
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
     void destroy() override;
@@ -101,6 +107,7 @@ private:
     std::deque<std::vector<std::filesystem::path>> answers_;
     std::vector<DialogRequest> dialogRequests_;
     std::vector<Message> messages_;
+    std::vector<std::filesystem::path> shownFiles_;
     std::u16string clipboard_;
     ui::WindowInput input_;
     bool open_ = true;

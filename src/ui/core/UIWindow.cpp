@@ -20,6 +20,7 @@ std::vector<std::filesystem::path> UIWindow::showOpenFilesDialog(const FileDialo
 }
 std::filesystem::path UIWindow::showFolderDialog(const FileDialogOptions&) { return {}; }
 void UIWindow::showMessage(const std::u16string&, const std::u16string&, MessageIcon) {}
+bool UIWindow::showInFileManager(const std::filesystem::path&) { return false; }
 std::u16string UIWindow::clipboardText() { return {}; }
 bool UIWindow::setClipboardText(const std::u16string&) { return false; }
 bool UIWindow::bringToFront() { return false; }

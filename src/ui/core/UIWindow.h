@@ -58,6 +58,9 @@ public:
     virtual void showMessage(const std::u16string& caption, const std::u16string& text,
                              MessageIcon icon = MessageIcon::Error);
     // Plain text on the clipboard; empty when there is none. Setting reports success.
+    // Shows the file selected in the desktop's file manager (or at least its folder); reports
+    // whether a file manager was reached.
+    virtual bool showInFileManager(const std::filesystem::path& file);
     virtual std::u16string clipboardText();
     virtual bool setClipboardText(const std::u16string& text);
     virtual bool bringToFront();

@@ -482,7 +482,7 @@ void Label::buttonReleased(MouseEvent& event) {
 
 void Label::pointerEntered(MouseEvent&) {
     auto h = host();
-    if (!elided_ || !h) return;
+    if (!hasTooltip() || !h) return;
     lastMouseMoveTime_ = h->now();
     requestUpdate();
 }
@@ -490,7 +490,7 @@ void Label::pointerEntered(MouseEvent&) {
 void Label::update() {
     UIComponent::update();
     auto h = host();
-    if (!h || tooltip_ || !elided_ || h->hovered().get() != this) return;
+    if (!h || tooltip_ || !hasTooltip() || h->hovered().get() != this) return;
     if (h->now() - lastMouseMoveTime_ <= kTooltipDelay)
         requestUpdate();
     else
@@ -507,7 +507,7 @@ void Label::showTooltip() {
     overlay->setClampsChildren(true);
     overlay->setReceivesMouse(false);
     // The shown text, not markup: brackets in it stay as they are.
-    auto full = std::make_shared<Label>(displayText_);
+    auto full = std::make_shared<Label>(tooltipText_.empty() ? displayText_ : tooltipText_);
     full->setMarkupEnabled(false);
     full->setOverflow(Overflow::Wrap);
     const graphics::Point mouse = h->mousePosition();

@@ -90,6 +90,10 @@ public:
     // The overlay that shows the full text after the pointer rested on an elided label (the
     // label must receive the mouse for that); null while none is shown.
     const std::shared_ptr<UIComponent>& tooltip() const { return tooltip_; }
+    // A text the tooltip shows whether or not the label is elided; empty: the full text, and
+    // only when elided.
+    const std::u16string& tooltipText() const { return tooltipText_; }
+    void setTooltipText(std::u16string text) { tooltipText_ = std::move(text); }
 
     // A press and the following release of the primary button hit the same link run.
     base::Signal<Label&, const Span&> onLinkClicked;
@@ -130,6 +134,7 @@ private:
     void showTooltip();
     void hideTooltip();
     void attached(const std::shared_ptr<UI>& host);
+    bool hasTooltip() const { return elided_ || !tooltipText_.empty(); }
 
     std::u16string text_;
     std::u16string breakCharacters_ = u" ";
@@ -146,6 +151,7 @@ private:
     uint32_t lastMouseMoveTime_ = 0;
     std::shared_ptr<UIComponent> tooltip_;
     bool elided_ = false;
+    std::u16string tooltipText_;
     float laidOutExtent_ = -1;  // the length along the text and the scale of the last layout
     float laidOutScale_ = 0;
     base::ScopedConnection scaleConnection_;

@@ -54,4 +54,10 @@ private:
     Bytes bytes_;
 };
 
+// The file without its last `removed` bytes: a download or copy that did not finish.
+inline Bytes cutShort(Bytes bytes, std::size_t removed) {
+    bytes.resize(bytes.size() - removed);
+    return bytes;
+}
+
 }  // namespace cw::audio::testing

@@ -192,11 +192,12 @@ TEST_F(ParallelBankGeneration, CancelOnTheLastItemStillWritesNothing) {
 
 TEST_F(ParallelBankGeneration, AnItemFailingOnAWorkerFailsTheBankWithItsOwnMessage) {
     addMixedContent();
-    // Two broken samples: the first in list order is the one reported, whatever the timing.
+    // Two samples broken after they were added: the first in list order is the one reported,
+    // whatever the timing. (Sources that cannot be opened are all named before any work.)
     const fs::path first = model->items()[4]->srcPath();
     const fs::path second = model->items()[9]->srcPath();
     writeBytes(first, silentWav(1, 10, 44100, 12));
-    fs::remove(second);
+    writeBytes(second, silentWav(1, 10, 44100, 4));
     writeText(bank(), "existing bank");
     for (unsigned workers : {1u, 2u, 8u}) {
         BankGenerationOptions options;

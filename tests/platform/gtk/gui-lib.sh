@@ -136,3 +136,48 @@ type_path_into_dialog() {
     done
     fail "the dialog did not take the path $path"
 }
+
+# The drop target's last answer to the drag source: "copy" or "none" (before any answer).
+current_answer() {
+    local last
+    last=$(sed -n 's/^status //p' "$sandbox/drag.out" | tail -1)
+    echo "${last:-none}"
+}
+
+# drag_files ANSWER X Y FILE...: drags the files from the drag source ($xtest drag-source) to (X, Y) of the window,
+# moving the pointer in steps as a hand would, and holds it there (moving a pixel to and fro, as
+# a hand does) until the window's answer is ANSWER ("copy" or "none"); then releases the button,
+# waits until the drag has ended and sets drop_answer to "dropped" or "refused".
+drag_files() {
+    local answer=$1 x=$2 y=$3
+    shift 3
+    "$xtest" drag-source "$@" >"$sandbox/drag.out" 2>&1 &
+    local source_pid=$!
+    local source
+    source=$(wait_for_window cw-drag-source) || fail "no drag source window"
+    wait_for 30 sh -c "xwininfo -id $source | grep -q IsViewable" || fail "drag source not shown"
+    local left top
+    left=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+    xdotool mousemove 80 60 mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((80 + (left + x - 80) * step / 8)) $((60 + (top + y - 60) * step / 8))
+    done
+    # The window's drop target decides once it has fetched the file list; its answer after that
+    # is the one the release gets.
+    local deadline=$((SECONDS + 60)) nudge=1
+    until grep -q '^data$' "$sandbox/drag.out" && [ "$(current_answer)" = "$answer" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the window never answered '$answer': $(cat "$sandbox/drag.out")"
+        xdotool mousemove_relative -- $nudge 0
+        nudge=$((-nudge))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    deadline=$((SECONDS + 60))
+    while kill -0 "$source_pid" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the drag did not end"
+        sleep 0.1
+    done
+    wait "$source_pid" || fail "drag source failed: $(cat "$sandbox/drag.out")"
+    drop_answer=$(tail -1 "$sandbox/drag.out")
+}

@@ -1,0 +1,127 @@
+#include "mainwindow/ItemProblems.h"
+
+#include <algorithm>
+
+#include "controller/BankPathCollisions.h"
+#include "controller/SourceAccess.h"
+
+namespace cw::mainwindow {
+
+namespace {
+
+bool sameMark(const ItemProblems::Mark& a, const ItemProblems::Mark& b) {
+    return a.sharingWith == b.sharingWith && a.sourceError == b.sourceError;
+}
+
+void addUnique(std::vector<ItemProblems::ItemPtr>& items, const ItemProblems::ItemPtr& item) {
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+}
+
+}  // namespace
+
+ItemProblems::ItemProblems(std::shared_ptr<model::CratewrightModel> model)
+    : model_(std::move(model)) {
+    connections_.emplace_back(model_->contentChanged().connect([this] { rebuild(); }));
+    connections_.emplace_back(
+        model_->itemChanged().connect([this](const ItemPtr& item) { itemChanged(item); }));
+    rebuild();
+}
+
+const ItemProblems::Mark* ItemProblems::markOf(const model::ContentItem& item) const {
+    const auto found = marks_.find(&item);
+    return found == marks_.end() ? nullptr : &found->second;
+}
+
+std::size_t ItemProblems::sharedCount() const {
+    std::size_t count = 0;
+    for (const auto& [item, mark] : marks_) count += mark.sharingWith.empty() ? 0 : 1;
+    return count;
+}
+
+void ItemProblems::rebuild() {
+    byName_.clear();
+    nameOf_.clear();
+    unreadable_.clear();
+    std::vector<ItemPtr> touched;
+    for (const ItemPtr& item : model_->items()) {
+        std::string name = controller::bankEntryName(*item);
+        byName_[name].push_back(item);
+        nameOf_[item.get()] = std::move(name);
+        if (const int error = controller::openErrorOf(item->srcPath()))
+            unreadable_[item.get()] = error;
+        touched.push_back(item);
+    }
+    // Items that left the list lose their marks.
+    for (auto it = marks_.begin(); it != marks_.end();) {
+        it = nameOf_.contains(it->first) ? std::next(it) : marks_.erase(it);
+    }
+    updateMarks(std::move(touched));
+}
+
+void ItemProblems::itemChanged(const ItemPtr& item) {
+    const auto filed = nameOf_.find(item.get());
+    if (filed == nameOf_.end()) return;
+    std::string name = controller::bankEntryName(*item);
+    if (name == filed->second) return;  // the author or description changed
+    std::vector<ItemPtr> touched{item};
+    auto& before = byName_[filed->second];
+    std::erase(before, item);
+    for (const ItemPtr& other : before) touched.push_back(other);
+    if (before.empty()) byName_.erase(filed->second);
+    auto& after = byName_[name];
+    for (const ItemPtr& other : after) touched.push_back(other);
+    after.push_back(item);
+    filed->second = std::move(name);
+    updateMarks(std::move(touched));
+}
+
+void ItemProblems::checkSources() {
+    std::vector<ItemPtr> touched;
+    for (const ItemPtr& item : model_->items()) {
+        const int error = controller::openErrorOf(item->srcPath());
+        const auto known = unreadable_.find(item.get());
+        const int before = known == unreadable_.end() ? 0 : known->second;
+        if (error == before) continue;
+        if (error)
+            unreadable_[item.get()] = error;
+        else
+            unreadable_.erase(item.get());
+        touched.push_back(item);
+    }
+    if (!touched.empty()) updateMarks(std::move(touched));
+}
+
+ItemProblems::Mark ItemProblems::markFor(const ItemPtr& item) const {
+    Mark mark;
+    if (const auto filed = nameOf_.find(item.get()); filed != nameOf_.end()) {
+        for (const ItemPtr& other : byName_.at(filed->second)) {
+            if (other != item) mark.sharingWith.push_back(other);
+        }
+    }
+    if (const auto error = unreadable_.find(item.get()); error != unreadable_.end())
+        mark.sourceError = error->second;
+    return mark;
+}
+
+void ItemProblems::updateMarks(std::vector<ItemPtr> touched) {
+    std::vector<ItemPtr> changed;
+    for (const ItemPtr& item : touched) {
+        Mark mark = markFor(item);
+        const bool fine = mark.sharingWith.empty() && mark.sourceError == 0;
+        const auto known = marks_.find(item.get());
+        if (known == marks_.end()) {
+            if (fine) continue;
+            marks_.emplace(item.get(), std::move(mark));
+        } else if (fine) {
+            marks_.erase(known);
+        } else if (sameMark(known->second, mark)) {
+            continue;
+        } else {
+            known->second = std::move(mark);
+        }
+        addUnique(changed, item);
+    }
+    marksChanged.emit(changed);
+}
+
+}  // namespace cw::mainwindow
