@@ -3,6 +3,7 @@
 // on the grid, Select all, deleting half, and the resident memory after scrolling from the
 // first row to the last at scale 2.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,6 +30,11 @@ double residentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Bytes allocated on the heap, so what a step holds can be told apart from what stays mapped.
+double heapKilobytes() {
+    return double(mallinfo2().uordblks) / 1e3;
 }
 
 // The files, made once: 100 folders of 100 WAV files of four frames.
@@ -63,6 +69,13 @@ struct Window {
     std::shared_ptr<cw::platform::HeadlessWindow> window;
     std::shared_ptr<cw::mainwindow::CratewrightUI> main;
 };
+
+// The Edit menu's item with that text.
+std::shared_ptr<cw::ui::OsMenu> menuItem(const Window& w, std::u16string_view text) {
+    for (const auto& item : w.window->menu()->children()[1]->children())
+        if (item->text() == text) return item;
+    return nullptr;
+}
 
 void AddItemsAndFirstPaint(benchmark::State& state) {
     files();
@@ -172,7 +185,7 @@ void DeleteHalf(benchmark::State& state) {
         const auto& items = w.main->grid()->items();
         for (size_t i = 0; i < items.size(); i += 2) w.main->grid()->setSelected(items[i], true);
         w.paint();
-        const auto deleteItem = w.window->menu()->children()[1]->children()[8];
+        const auto deleteItem = menuItem(w, u"Delete");
         state.ResumeTiming();
         deleteItem->select();
         w.paint();
@@ -182,6 +195,46 @@ void DeleteHalf(benchmark::State& state) {
     }
 }
 BENCHMARK(DeleteHalf)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Times undoing what `change` did to the 10,000 items, with the repaint. Then, redone, the heap
+// the step holds (freed when the history forgets it): what the change took from the model,
+// held once.
+template <typename Change>
+void undoBench(benchmark::State& state, Change change) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w;
+        change(w);
+        w.paint();
+        state.ResumeTiming();
+        w.controller->undo();
+        w.paint();
+        state.PauseTiming();
+        state.counters["items"] = double(w.model->items().size());
+        w.controller->redo();
+        w.paint();
+        const double held = heapKilobytes();
+        w.model->history().clear();
+        state.counters["stepKB"] = held - heapKilobytes();
+        state.ResumeTiming();
+    }
+}
+
+// Select all, Delete: the step holds the removed items and their places.
+void UndoDeleteAll(benchmark::State& state) {
+    undoBench(state, [](Window& w) {
+        w.main->grid()->selectAll();
+        w.paint();
+        menuItem(w, u"Delete")->select();
+    });
+}
+BENCHMARK(UndoDeleteAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// File > New: the step holds the old list once, no copy.
+void UndoNew(benchmark::State& state) {
+    undoBench(state, [](Window& w) { w.window->menu()->children()[0]->children()[0]->select(); });
+}
+BENCHMARK(UndoNew)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Resident memory after the first paint at scale 2 and after scrolling through every row.
 void ScrollThroughAtScale2(benchmark::State& state) {

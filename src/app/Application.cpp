@@ -42,6 +42,7 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
     openWindow();
     loadState();
     if (!project.empty()) main_->openProjectFile(std::filesystem::absolute(project));
+    autosave_ = std::make_unique<controller::StateAutosave>(*controller_);
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
         [update](model::Parameter&, int32_t, int32_t) { update(); }));
@@ -58,7 +59,6 @@ Application::~Application() {
 // The window shows the host's root, centred on its monitor; closing it ends the run.
 void Application::openWindow() {
     if (!window_) return;
-    window_->setDestroyOnClose(true);
     window_->open({.resizable = true, .startHidden = true}, host_);
     window_->setIcon("winicons/window.png");
     window_->centreOnScreen();
@@ -71,6 +71,7 @@ int Application::run() {
 }
 
 void Application::close() {
+    autosave_.reset();
     saveState();
     loop_.quit(0);
 }

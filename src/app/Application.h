@@ -9,6 +9,7 @@
 #include "app/MessageLoop.h"
 #include "base/Signal.h"
 #include "controller/CratewrightController.h"
+#include "controller/StateAutosave.h"
 #include "model/CratewrightModel.h"
 
 namespace cw::ui {
@@ -72,6 +73,8 @@ private:
     std::vector<base::ScopedConnection> titleConnections_;
     MessageLoop loop_;
     std::vector<unsigned> signalSources_;
+    // Writes the state a second after changes; stopped before the state is written at close.
+    std::unique_ptr<controller::StateAutosave> autosave_;
 };
 
 // Configures the log, starts the framework, runs the application and shuts down in order.

@@ -107,7 +107,8 @@ CratewrightController::Classification CratewrightController::classify(const fs::
     const bool audio = ContentTypeTable::isAudioExtension(extension);
     const ContentType* type = audio ? nullptr : contentTypes_.typeForExtension(extension);
     if (!audio && !type) {
-        result.whyNot = skipReason::notContent(base::toUtf8(extension), hasPresetTypes(contentTypes_));
+        result.whyNot =
+            skipReason::notContent(base::toUtf8(extension), hasPresetTypes(contentTypes_));
         return result;
     }
     // A file that cannot be read now could not be written into a bank later.
@@ -118,8 +119,7 @@ CratewrightController::Classification CratewrightController::classify(const fs::
     if (audio) {
         result.header = readSampleInformation(path);
         if (result.header->status() != tasks::TaskStatus::Done) {
-            result.whyNot =
-                skipReason::sampleRefused(path, base::toUtf8(result.header->message()));
+            result.whyNot = skipReason::sampleRefused(path, base::toUtf8(result.header->message()));
             return result;
         }
         type = result.header->wavetableFrameSize() > 0 ? &contentTypes_.wavetable()
@@ -149,8 +149,7 @@ std::shared_ptr<model::ContentItem> CratewrightController::makeItem(const fs::pa
         if (whyNot) *whyNot = std::move(reason);
         return nullptr;
     };
-    if (!base::isValidUtf8(source.native()))
-        return refuse(skipReason::nameNotUtf8());
+    if (!base::isValidUtf8(source.native())) return refuse(skipReason::nameNotUtf8());
     Classification classified = classify(source);
     if (!classified.type) return refuse(std::move(classified.whyNot));
     const ContentType& type = *classified.type;
@@ -261,7 +260,41 @@ void CratewrightController::addPath(const fs::path& path, std::vector<SkippedFil
     if (!items.empty()) model_->addItems(std::move(items));
 }
 
+namespace {
+
+std::u16string countedItems(std::u16string_view verb, size_t count) {
+    const std::string digits = std::to_string(count);
+    return std::u16string(verb) + u" " + std::u16string(digits.begin(), digits.end()) +
+           (count == 1 ? u" Item" : u" Items");
+}
+
+}  // namespace
+
+void CratewrightController::addPaths(const std::vector<fs::path>& paths,
+                                     std::vector<SkippedFile>* skipped) {
+    model::EditHistory::Step step(model_->history(), u"Add Items");
+    const size_t before = model_->items().size();
+    for (const fs::path& path : paths) {
+        addPath(path, skipped);
+        step.setName(countedItems(u"Add", model_->items().size() - before));
+    }
+}
+
+void CratewrightController::removeItems(const model::CratewrightModel::ItemList& items) {
+    model::EditHistory::Step step(model_->history(), countedItems(u"Delete", items.size()));
+    model_->removeItems(items);
+}
+
+void CratewrightController::undo() {
+    model_->history().undo();
+}
+
+void CratewrightController::redo() {
+    model_->history().redo();
+}
+
 void CratewrightController::newProject() {
+    model::EditHistory::Step step(model_->history(), u"New");
     model_->clearProjectPath();
     for (model::ModelString* text :
          {&model_->id(), &model_->name(), &model_->author(), &model_->description()})
@@ -273,6 +306,7 @@ void CratewrightController::newProject() {
 }
 
 void CratewrightController::openProject(const fs::path& path) {
+    model::EditHistory::Step step(model_->history(), u"Open");
     if (!readProjectFile(*model_, path, false)) return;
     model_->setProjectPath(path);
     model_->edited().setValue(0);
@@ -282,6 +316,7 @@ void CratewrightController::saveProject(const fs::path& path) {
     writeProjectFile(*model_, path, false);
     model_->setProjectPath(path);
     model_->edited().setValue(0);
+    model_->history().markSaved();
 }
 
 void CratewrightController::generateBank(const fs::path& path) const {
@@ -295,6 +330,7 @@ void CratewrightController::generateBank(const fs::path& path,
 
 void CratewrightController::loadState() {
     readProjectFile(*model_, stateFilePath(), true);
+    model_->history().clear();
 }
 
 void CratewrightController::saveState() {

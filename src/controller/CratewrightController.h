@@ -80,12 +80,21 @@ public:
                                                std::vector<SkippedFile>* skipped = nullptr);
     // Adds those items to the model in one go; when there are none, nothing changes.
     void addPath(const std::filesystem::path& path, std::vector<SkippedFile>* skipped = nullptr);
+    // Adds each path in turn as one undo step, "Add 12 Items" (one add or drop of the window).
+    void addPaths(const std::vector<std::filesystem::path>& paths,
+                  std::vector<SkippedFile>* skipped = nullptr);
+    // Removes the items as one undo step, "Delete 12 Items".
+    void removeItems(const model::CratewrightModel::ItemList& items);
+    // Takes back the latest step of the model's history, or makes the step undone last again.
+    void undo();
+    void redo();
 
     // Empties the project: no path, empty texts, autoId on, no header image, no items, not edited.
+    // One undo step ("New") brings the whole working set back.
     void newProject();
     // Reads a project file into the model. A file that cannot be opened, or whose JSON object
     // has no members, changes nothing. Throws the JSON parser's or the tree's error; the model
-    // then keeps what was read before the failure.
+    // then keeps what was read before the failure. One undo step ("Open"), also after a failure.
     void openProject(const std::filesystem::path& path);
     // Writes the model to a project file, replacing it whole or (on failure) not at all.
     void saveProject(const std::filesystem::path& path);

@@ -65,13 +65,15 @@ void ChangeAllFieldsPopup::setup(std::shared_ptr<model::ContentItem> item,
 
 void ChangeAllFieldsPopup::updateOkEnabled() {
     std::u16string refusal = model::folderRefusal(folder_.box->text());
-    if (refusal.empty() && fileName_.box->text().empty()) refusal = u"The file name cannot be empty.";
+    if (refusal.empty() && fileName_.box->text().empty())
+        refusal = u"The file name cannot be empty.";
     changepopup::showReason(*reason_, refusal);
     buttons_.ok->setEnabled(refusal.empty());
 }
 
 void ChangeAllFieldsPopup::accept() {
     if (!buttons_.ok->enabled()) return;
+    model::EditHistory::Step step(controller_->model().history(), u"Change Item");
     item_->setDestination(folder_.box->text(), fileName_.box->text());
     item_->author().setValue(author_.box->text());
     item_->description().setValue(description_.box->text());

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/TextConversion.h"
+#include "controller/CratewrightController.h"
 #include "model/ContentItem.h"
 #include "model/FolderRules.h"
 #include "ui/core/UI.h"
@@ -14,23 +16,24 @@ namespace cw::mainwindow {
 
 namespace {
 
-std::u16string titlePrefix(ContentField field) {
+// The popup's title before the count, and the name of its undo step ("Undo Change Author").
+struct FieldTexts {
+    std::u16string_view titlePrefix;
+    std::u16string_view stepName;
+};
+
+FieldTexts textsOf(ContentField field) {
     switch (field) {
         case ContentField::Folder:
-            return u"Change folder of ";
+            return {u"Change folder of ", u"Change Folder"};
         case ContentField::Author:
-            return u"Change author of ";
+            return {u"Change author of ", u"Change Author"};
         case ContentField::Description:
-            return u"Change description of ";
+            return {u"Change description of ", u"Change Description"};
         case ContentField::FileName:
-            return u"Change filename of ";
+            return {u"Change filename of ", u"Change Filename"};
     }
     return {};
-}
-
-std::u16string decimal(size_t n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -69,7 +72,8 @@ void ChangeFieldPopup::setup(std::vector<ItemPtr> items, ContentField field,
     items_ = std::move(items);
     field_ = field;
     controller_ = std::move(controller);
-    fields_.label->setText(titlePrefix(field) + decimal(items_.size()) + u" files");
+    fields_.label->setText(std::u16string(textsOf(field).titlePrefix) + base::toUtf16(std::to_string(items_.size())) +
+                           u" files");
     checkText();
 }
 
@@ -83,6 +87,8 @@ void ChangeFieldPopup::checkText() {
 void ChangeFieldPopup::accept() {
     if (!buttons_.ok->enabled()) return;
     const std::u16string text = fields_.box->text();
+    model::EditHistory::Step step(controller_->model().history(),
+                                  std::u16string(textsOf(field_).stepName));
     for (size_t k = 0; k < items_.size(); ++k) {
         model::ContentItem& item = *items_[k];
         switch (field_) {
@@ -96,7 +102,8 @@ void ChangeFieldPopup::accept() {
                 item.description().setValue(text);
                 break;
             case ContentField::FileName:
-                item.setFileName(items_.size() == 1 ? text : text + u" " + decimal(k + 1));
+                item.setFileName(
+                    items_.size() == 1 ? text : text + u" " + base::toUtf16(std::to_string(k + 1)));
                 break;
         }
     }

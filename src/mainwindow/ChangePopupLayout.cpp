@@ -19,7 +19,7 @@ void stylePopup(UIComponent& popup, float width, float height) {
 }
 
 FieldBlock addFieldBlock(UIComponent& popup, float top, const std::u16string& text) {
-    auto block = std::make_shared<ListContainer>(1);
+    auto block = std::make_shared<ListContainer>(ListContainer::Vertical);
     block->setVerticalAlignment(Alignment::Start);
     block->setHorizontalAlignment(Alignment::Stretch);
     block->setPadding(0, 8, 0, 8);
@@ -51,19 +51,14 @@ namespace {
 
 std::shared_ptr<TextButton> makeButton(const UIComponent& popup, const std::u16string& text) {
     auto button = std::make_shared<TextButton>(text);
-    button->setCornerRadius(3);
-    button->setStyle<TextButton::BackgroundColor>(popup.style<styles::ActiveColor>());
-    button->setStyle<styles::TextColor>(popup.style<styles::ControlBackgroundColor>());
-    button->setStyle<styles::TextColorHover>(popup.style<styles::ControlBackgroundColor>());
-    button->setStyle<TextButton::HoveredBackgroundColor>(popup.style<styles::HandleColor>());
-    button->setStyle<TextButton::ClickedBackgroundColor>(popup.style<styles::HandleColor>());
+    button->setAccentStyle(popup);
     return button;
 }
 
 }  // namespace
 
 ButtonRow addButtonRow(UIComponent& popup) {
-    auto row = std::make_shared<ListContainer>(0);
+    auto row = std::make_shared<ListContainer>(ListContainer::Horizontal);
     row->setHorizontalAlignment(Alignment::End);
     row->setVerticalAlignment(Alignment::End);
     row->setPadding(0, 24, 32, 0);

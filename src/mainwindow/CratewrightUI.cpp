@@ -37,13 +37,6 @@ constexpr char kSaveClientId[] = "{6A64ACB3-0516-4328-AD51-58F353EA0A27}";
 constexpr char kBankClientId[] = "{5E903184-015E-4489-B709-E64945DF27B4}";
 constexpr char kAddFileClientId[] = "{24D0B6E7-6D02-43B3-904E-5CCE15F4634E}";
 
-// A narrow message shown as wide text: each byte becomes one character.
-std::u16string widened(const char* message) {
-    std::u16string text;
-    for (const char* p = message; *p; ++p) text += char16_t(static_cast<unsigned char>(*p));
-    return text;
-}
-
 std::shared_ptr<ui::OsMenu> item(const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
                                  std::function<void()> handler,
                                  std::optional<ui::KeyCombination> shortcut = std::nullopt) {
@@ -181,35 +174,49 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
         log::logWarning(reason);
         auditionFailed.emit(reason);
     }));
+    connections_.emplace_back(model_->history().changed.connect([this] { updateUndoItems(); }));
+    // A modal popup holds the host's input: the menu is off behind it, as the keys are.
+    connections_.emplace_back(
+        onAttachedToHost.connect([this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+            holderChanged_ = host->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
+            updateMenuEnabled();
+        }));
+    if (auto h = host())
+        holderChanged_ = h->onInputHolderChanged.connect([this] { updateMenuEnabled(); });
 
     problems_ = std::make_shared<ItemProblems>(model_);
     grid_->setProblems(problems_);
-    connections_.emplace_back(
-        problems_->marksChanged.connect([this](const auto&) {
-            updateProblemNotices();
-            statusLine_->refresh();
-        }));
+    connections_.emplace_back(problems_->marksChanged.connect([this](const auto&) {
+        updateProblemNotices();
+        statusLine_->refresh();
+    }));
     updateProblemNotices();
     // A source may have been moved or deleted while the user was in another window.
-    connections_.emplace_back(onAttachedToHost.connect(
-        [this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
+    connections_.emplace_back(
+        onAttachedToHost.connect([this](ui::UIComponent&, const std::shared_ptr<ui::UI>& host) {
             focusGained_ = host->onWindowFocusGained.connect([this] { problems_->checkSources(); });
         }));
     statusLine_->setup(model_, controller_, grid_);
 }
 
+bool CratewrightUI::idle() const {
+    const auto h = host();
+    return !generation_ && !(h && h->inputHolder());
+}
+
 void CratewrightUI::addPaths(const std::vector<fs::path>& paths) {
     std::vector<controller::SkippedFile> skipped;
-    for (const fs::path& path : paths) controller_->addPath(path, &skipped);
+    controller_->addPaths(paths, &skipped);
     if (skipped.empty()) return;
-    const std::u16string count = widened(std::to_string(skipped.size()).c_str());
+    const std::u16string count = base::toUtf16(std::to_string(skipped.size()));
     auto notice = noticeStrip_->show(
         NoticeStrip::Topic::Skipped, Notice::Kind::Warning,
         skipped.size() == 1 ? u"1 file was not added" : count + u" files were not added");
     std::vector<std::u16string> details;
     details.reserve(skipped.size());
     for (const auto& file : skipped)
-        details.push_back(base::toUtf16(file.path.string()) + u" \u2014 " + base::toUtf16(file.reason));
+        details.push_back(base::toUtf16(file.path.string()) + u" \u2014 " +
+                          base::toUtf16(file.reason));
     notice->setDetails(details);
 }
 
@@ -218,18 +225,19 @@ void CratewrightUI::updateProblemNotices() {
     if (shared == 0) {
         noticeStrip_->hide(NoticeStrip::Topic::SharedNames);
     } else {
-        noticeStrip_->update(NoticeStrip::Topic::SharedNames, Notice::Kind::Warning,
-                             widened(std::to_string(shared).c_str()) +
-                                 u" items share a name in the bank");
+        noticeStrip_->update(
+            NoticeStrip::Topic::SharedNames, Notice::Kind::Warning,
+            base::toUtf16(std::to_string(shared)) + u" items share a name in the bank");
     }
     const std::size_t unreadable = problems_->unreadableCount();
     if (unreadable == 0) {
         noticeStrip_->hide(NoticeStrip::Topic::MissingSources);
     } else {
         noticeStrip_->update(NoticeStrip::Topic::MissingSources, Notice::Kind::Warning,
-                             unreadable == 1 ? u"1 item's source file is missing or unreadable"
-                                             : widened(std::to_string(unreadable).c_str()) +
-                                                   u" items' source files are missing or unreadable");
+                             unreadable == 1
+                                 ? u"1 item's source file is missing or unreadable"
+                                 : base::toUtf16(std::to_string(unreadable)) +
+                                       u" items' source files are missing or unreadable");
     }
 }
 
@@ -238,9 +246,9 @@ void CratewrightUI::showBankWritten(const GenerationProgressPopup& popup, std::s
     const auto size = fs::file_size(popup.path(), unknown);
     const std::u16string text =
         u"Bank written: " + base::toUtf16(popup.path().filename().string()) + u" \u2014 " +
-        widened(std::to_string(items).c_str()) + (items == 1 ? u" item, " : u" items, ") +
+        base::toUtf16(std::to_string(items)) + (items == 1 ? u" item, " : u" items, ") +
         controller::sizeText(unknown ? 0 : int64_t(size)) + u", " +
-        controller::formatQuantity(popup.elapsed() / 1000.0, u"s", false, false);
+        controller::formatQuantity(popup.elapsed() / 1000.0, u"s", true, false);
     log::logInfo(text + u" (" + base::toUtf16(popup.path().string()) + u")");
     auto notice = noticeStrip_->show(NoticeStrip::Topic::BankWritten, Notice::Kind::Success, text);
     auto show = notice->addAction(u"Show in Folder");
@@ -261,14 +269,15 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     namespace mod = ui::modifier;
     auto bar = ui::OsMenu::create();
     commandItems_.clear();
-    // While a bank is being written from the model, every command is off and ignored.
+    // While a bank is being written from the model or a modal popup is up, every command is off
+    // and ignored.
     const auto item = [this](const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
                              std::function<void()> handler,
                              std::optional<ui::KeyCombination> shortcut = std::nullopt) {
         auto node = mainwindow::item(
             menu, std::move(text),
             [this, handler = std::move(handler)] {
-                if (!generation_) handler();
+                if (idle()) handler();
             },
             shortcut);
         commandItems_.push_back(node);
@@ -290,9 +299,17 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     // Ctrl+Q is what desktop programs here quit with; Alt+F4 works as well.
     item(
         file, u"Exit", [this] { exit(); }, KeyCombination{mod::kControl, 'Q'})
-        ->addShortcut(KeyCombination{mod::kAlt, ui::key::kF1 + 3});
+        ->addShortcut(KeyCombination{mod::kAlt, ui::key::function(4)});
 
     auto edit = bar->addChild(ui::OsMenu::create(u"Edit"));
+    undoItem_ = item(
+        edit, u"Undo", [this] { controller_->undo(); }, KeyCombination{mod::kControl, 'Z'});
+    redoItem_ = item(
+        edit, u"Redo", [this] { controller_->redo(); },
+        KeyCombination{mod::kControl | mod::kShift, 'Z'});
+    redoItem_->addShortcut(KeyCombination{mod::kControl, 'Y'});
+    commandItems_.resize(commandItems_.size() - 2);  // on only with a step: updateUndoItems
+    separator(edit);
     item(edit, u"Add file...", [this] { addFiles(); });
     item(edit, u"Add folder...", [this] { addFolder(); });
     separator(edit);
@@ -358,10 +375,22 @@ void CratewrightUI::setAutoPlay(bool on) {
 }
 
 void CratewrightUI::updateMenuEnabled() {
-    const bool idle = !generation_;
-    for (const auto& node : commandItems_) node->setEnabled(idle);
+    const bool on = idle();
+    for (const auto& node : commandItems_) node->setEnabled(on);
     const bool any = !grid_->selectedItems().empty();
-    for (const auto& node : selectionItems_) node->setEnabled(idle && any);
+    for (const auto& node : selectionItems_) node->setEnabled(on && any);
+    updateUndoItems();
+}
+
+// "Undo Delete 12 Items", "Redo Change Author": each names its step and is on only with one.
+void CratewrightUI::updateUndoItems() {
+    if (!undoItem_ || !model_) return;
+    const model::EditHistory& history = model_->history();
+    const bool on = idle();
+    undoItem_->setText(history.canUndo() ? u"Undo " + history.undoName() : u"Undo");
+    undoItem_->setEnabled(on && history.canUndo());
+    redoItem_->setText(history.canRedo() ? u"Redo " + history.redoName() : u"Redo");
+    redoItem_->setEnabled(on && history.canRedo());
 }
 
 std::shared_ptr<ui::UIWindow> CratewrightUI::window() const {
@@ -374,7 +403,8 @@ void CratewrightUI::reportingFailures(const std::u16string& caption, Action acti
     try {
         action();
     } catch (const std::exception& e) {
-        if (auto w = window()) w->showMessage(caption, widened(e.what()), ui::MessageIcon::Error);
+        if (auto w = window())
+            w->showMessage(caption, base::toUtf16(e.what()), ui::MessageIcon::Error);
     }
 }
 
@@ -415,7 +445,7 @@ void CratewrightUI::saveProjectAs() {
         const fs::path path = w->showSaveDialog({u"Save Bank Project",
                                                  {kProjectFilter},
                                                  controller_->exeFolder(),
-                                                 model_->name().value(),
+                                                 ui::proposedFileName({model_->name().value()}),
                                                  kSaveClientId});
         if (!path.empty()) controller_->saveProject(path);
     });
@@ -428,10 +458,15 @@ void CratewrightUI::generateBank() {
         const fs::path path = w->showSaveDialog({u"Create Bank",
                                                  {kBankFilter},
                                                  controller_->exeFolder(),
-                                                 model_->id().value() + u".bank",
+                                                 bankFileProposal(),
                                                  kBankClientId});
         if (!path.empty()) startGeneration(path);
     });
+}
+
+// The bank's id with ".bank"; with an empty id, the bank's name, else "Untitled".
+std::u16string CratewrightUI::bankFileProposal() const {
+    return ui::proposedFileName({model_->id().value(), model_->name().value()}) + u".bank";
 }
 
 void CratewrightUI::startGeneration(const fs::path& path) {
@@ -445,8 +480,8 @@ void CratewrightUI::startGeneration(const fs::path& path) {
         switch (popup.outcome()) {
             case GenerationProgressPopup::Outcome::Failed:
                 if (auto w = window())
-                    w->showMessage(u"Error when creating bank",
-                                   widened(popup.errorMessage().c_str()), ui::MessageIcon::Error);
+                    w->showMessage(u"Error when creating bank", base::toUtf16(popup.errorMessage()),
+                                   ui::MessageIcon::Error);
                 break;
             case GenerationProgressPopup::Outcome::Written:
                 showBankWritten(popup, items);
@@ -455,6 +490,25 @@ void CratewrightUI::startGeneration(const fs::path& path) {
                 break;
         }
     });
+}
+
+void CratewrightUI::handleCloseRequests(const std::shared_ptr<ui::UIWindow>& window) {
+    window->setDestroyOnClose(false);
+    closeRequested_ = window->onCloseRequested.connect([this](ui::UIWindow&) { closeRequested(); });
+}
+
+// Quitting while a bank is being written stops the writing, which leaves no partial bank.
+void CratewrightUI::closeRequested() {
+    auto w = window();
+    if (!w) return;
+    if (generation_) {
+        constexpr int kStopAndQuit = 1;
+        if (w->askQuestion(u"A bank is being generated", u"Stop it and quit?",
+                           {u"Keep Generating", u"Stop and Quit"}) != kStopAndQuit)
+            return;
+        if (generation_) generation_->cancel();
+    }
+    w->destroy();
 }
 
 void CratewrightUI::exit() {
@@ -498,7 +552,7 @@ void CratewrightUI::openAllFieldsPopup(const ItemPtr& item) {
 }
 
 void CratewrightUI::deleteSelected() {
-    model_->removeItems(grid_->selectedItems());
+    controller_->removeItems(grid_->selectedItems());
     grid_->clearSelection();
 }
 

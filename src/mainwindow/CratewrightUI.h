@@ -46,6 +46,9 @@ public:
     void setup(std::shared_ptr<model::CratewrightModel> model,
                std::shared_ptr<controller::CratewrightController> controller);
 
+    // Takes the window's close requests: closing while a bank is being written asks first.
+    void handleCloseRequests(const std::shared_ptr<ui::UIWindow>& window);
+
     // The menu bar with "File", "Edit" and "View", for the window's setMenu.
     std::shared_ptr<ui::OsMenu> buildNativeMenu();
 
@@ -90,6 +93,9 @@ private:
     void updateProblemNotices();
     void showBankWritten(const GenerationProgressPopup& popup, std::size_t items);
     void updateMenuEnabled();
+    void updateUndoItems();
+    // No bank is being written and no modal popup holds the input.
+    bool idle() const;
     std::shared_ptr<ui::UIWindow> window() const;
 
     void newProject();
@@ -97,9 +103,11 @@ private:
     void saveProject();
     void saveProjectAs();
     void generateBank();
+    std::u16string bankFileProposal() const;
     // Writes the bank on a worker thread behind a modal progress popup.
     void startGeneration(const std::filesystem::path& path);
     void exit();
+    void closeRequested();
     void addFiles();
     void addFolder();
     void openChangePopup(ContentField field);
@@ -133,12 +141,16 @@ private:
     base::ScopedConnection focusGained_;
     std::vector<std::shared_ptr<ui::OsMenu>> commandItems_;
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
+    std::shared_ptr<ui::OsMenu> undoItem_;
+    std::shared_ptr<ui::OsMenu> redoItem_;
     std::shared_ptr<GenerationProgressPopup> generation_;
     std::unique_ptr<playback::AudioPlayer> player_;
     std::filesystem::path auditioned_;  // the source last asked to play
     bool autoPlay_ = false;
     std::shared_ptr<ui::OsMenu> autoPlayItem_;
     base::ScopedConnection generationDone_;
+    base::ScopedConnection holderChanged_;
+    base::ScopedConnection closeRequested_;
     std::vector<base::ScopedConnection> connections_;
 };
 

@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string decimal(size_t n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 // Minutes and seconds, "1:05"; hours only when needed, "1:02:03".
 std::u16string duration(uint32_t milliseconds) {
     const uint32_t seconds = milliseconds / 1000;
@@ -93,12 +88,7 @@ void GenerationProgressPopup::build() {
     timeLabel_ = addLine(*column);
 
     cancelButton_ = std::make_shared<TextButton>(u"Cancel");
-    cancelButton_->setCornerRadius(3);
-    cancelButton_->setStyle<TextButton::BackgroundColor>(style<styles::ActiveColor>());
-    cancelButton_->setStyle<styles::TextColor>(style<styles::ControlBackgroundColor>());
-    cancelButton_->setStyle<styles::TextColorHover>(style<styles::ControlBackgroundColor>());
-    cancelButton_->setStyle<TextButton::HoveredBackgroundColor>(style<styles::HandleColor>());
-    cancelButton_->setStyle<TextButton::ClickedBackgroundColor>(style<styles::HandleColor>());
+    cancelButton_->setAccentStyle(*this);
     cancelButton_->setFixedSize(65, 24);
     cancelButton_->innerRow()->setHorizontalAlignment(Alignment::Center);
     cancelButton_->setHorizontalAlignment(Alignment::End);
@@ -202,8 +192,9 @@ void GenerationProgressPopup::refreshLabels() {
     if (cancelling_)
         countLabel_->setText(u"Cancelling...");
     else if (total)
-        countLabel_->setText(u"Writing item " + decimal(std::min(done + 1, total)) + u" of " +
-                             decimal(total));
+        countLabel_->setText(u"Writing item " +
+                             base::toUtf16(std::to_string(std::min(done + 1, total))) + u" of " +
+                             base::toUtf16(std::to_string(total)));
     else
         countLabel_->setText(u"Preparing...");
     fileLabel_->setText(shown_.currentFile.filename().u16string());

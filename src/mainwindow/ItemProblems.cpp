@@ -1,6 +1,7 @@
 #include "mainwindow/ItemProblems.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controller/BankPathCollisions.h"
 #include "controller/SourceAccess.h"
@@ -41,14 +42,25 @@ std::size_t ItemProblems::sharedCount() const {
 void ItemProblems::rebuild() {
     byName_.clear();
     nameOf_.clear();
-    unreadable_.clear();
+    // Only sources not looked at yet are opened: adding ten files to a long list must not open
+    // every other source on the UI thread again (`checkSources` does that when asked to).
+    const auto checkedBefore = std::exchange(checked_, {});
+    const auto unreadableBefore = std::exchange(unreadable_, {});
     std::vector<ItemPtr> touched;
     for (const ItemPtr& item : model_->items()) {
         std::string name = controller::bankEntryName(*item);
         byName_[name].push_back(item);
         nameOf_[item.get()] = std::move(name);
-        if (const int error = controller::openErrorOf(item->srcPath()))
+        // The path guards against a new item at the address of one that is gone.
+        const auto seen = checkedBefore.find(item.get());
+        if (seen != checkedBefore.end() && seen->second == item->srcPath()) {
+            if (const auto known = unreadableBefore.find(item.get());
+                known != unreadableBefore.end())
+                unreadable_.insert(*known);
+        } else if (const int error = controller::openErrorOf(item->srcPath())) {
             unreadable_[item.get()] = error;
+        }
+        checked_.emplace(item.get(), item->srcPath());
         touched.push_back(item);
     }
     // Items that left the list lose their marks.

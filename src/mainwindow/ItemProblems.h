@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ namespace cw::mainwindow {
 // Keeps track of what would stop a bank from being written, item by item, so the grid can
 // mark the rows and the notice strip can count them: items whose bank paths collide (checked
 // as items are added, renamed or moved) and items whose source file is missing or unreadable
-// (checked when the list is replaced or grown and whenever `checkSources` is called).
+// (checked for items new to the list, and for every item whenever `checkSources` is called).
 class ItemProblems {
 public:
     using ItemPtr = std::shared_ptr<model::ContentItem>;
@@ -55,6 +56,8 @@ private:
     // Every item by its bank entry name, and the name each item was filed under.
     std::map<std::string, std::vector<ItemPtr>> byName_;
     std::unordered_map<const model::ContentItem*, std::string> nameOf_;
+    // The source path each listed item was checked with, and the errno of those that failed.
+    std::unordered_map<const model::ContentItem*, std::filesystem::path> checked_;
     std::unordered_map<const model::ContentItem*, int> unreadable_;
     std::unordered_map<const model::ContentItem*, Mark> marks_;
     std::vector<base::ScopedConnection> connections_;

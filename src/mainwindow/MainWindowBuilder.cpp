@@ -23,7 +23,10 @@ std::shared_ptr<CratewrightUI> buildMainWindow(
     root->setSize(1120, 630);
     root->addChild(main);
 
-    if (window) window->setMenu(main->buildNativeMenu());
+    if (window) {
+        window->setMenu(main->buildNativeMenu());
+        main->handleCloseRequests(window);
+    }
     return main;
 }
 

@@ -5,6 +5,7 @@
 #include "base/PathRules.h"
 #include "base/TextConversion.h"
 #include "graphics/Canvas.h"
+#include "graphics/CanvasStateGuard.h"
 #include "graphics/CoverScaling.h"
 #include "model/CratewrightModel.h"
 #include "model/HeaderImageFile.h"
@@ -59,7 +60,7 @@ std::shared_ptr<MetaDataPanel> MetaDataPanel::create() {
     return panel;
 }
 
-MetaDataPanel::MetaDataPanel() : ListContainer(1) {}
+MetaDataPanel::MetaDataPanel() : ListContainer(ListContainer::Vertical) {}
 MetaDataPanel::~MetaDataPanel() = default;
 
 void MetaDataPanel::build() {
@@ -90,13 +91,8 @@ void MetaDataPanel::buildHeaderArea() {
     button_->setVerticalAlignment(Alignment::End);
     button_->setMargins(0, 0, 0, 16);
     button_->setPadding(5, 10, 5, 10);
-    button_->setCornerRadius(3);
     button_->setStyle<TextButton::IconScale>(1);
-    button_->setStyle<TextButton::BackgroundColor>(style<styles::ActiveColor>());
-    button_->setStyle<TextButton::HoveredBackgroundColor>(style<styles::HandleColor>());
-    button_->setStyle<TextButton::ClickedBackgroundColor>(style<styles::HandleColor>());
-    button_->setStyle<styles::TextColor>(style<styles::ControlBackgroundColor>());
-    button_->setStyle<styles::TextColorHover>(style<styles::ControlBackgroundColor>());
+    button_->setAccentStyle(*this);
     button_->clicked().connect([this](UIComponent&, MouseEvent&) { chooseHeaderImage(); }, self);
     headerArea_->addChild(button_);
 
@@ -113,7 +109,7 @@ void MetaDataPanel::buildHeaderArea() {
         self);
     headerArea_->addChild(dropTarget_);
 
-    auto hint = std::make_shared<ListContainer>(0);
+    auto hint = std::make_shared<ListContainer>(ListContainer::Horizontal);
     hint->setHorizontalAlignment(Alignment::Center);
     hint->setVerticalAlignment(Alignment::Center);
     auto dragIcon = icon("icons/drag.vec", 0.5f);
@@ -131,7 +127,7 @@ void MetaDataPanel::buildHeaderArea() {
 
 void MetaDataPanel::buildFieldsRow() {
     auto self = weak_from_this();
-    auto row = std::make_shared<ListContainer>(0);
+    auto row = std::make_shared<ListContainer>(ListContainer::Horizontal);
     row->setHorizontalAlignment(Alignment::Stretch);
     row->setVerticalAlignment(Alignment::Stretch);
     row->setPadding(0, 0, 20, 8);
@@ -145,13 +141,13 @@ void MetaDataPanel::buildFieldsRow() {
     bankIcon_->setMargins(2, 0, 0, 0);
     row->addChild(bankIcon_);
 
-    auto column = std::make_shared<ListContainer>(1);
+    auto column = std::make_shared<ListContainer>(ListContainer::Vertical);
     column->setPaddingLeft(8);
     column->setHorizontalAlignment(Alignment::Stretch);
     column->setVerticalAlignment(Alignment::Start);
     row->addChild(column);
 
-    auto titleLine = std::make_shared<ListContainer>(0);
+    auto titleLine = std::make_shared<ListContainer>(ListContainer::Horizontal);
     titleLine->setHorizontalAlignment(Alignment::Stretch);
     titleLine->setVerticalAlignment(Alignment::End);
     column->addChild(titleLine);
@@ -163,7 +159,7 @@ void MetaDataPanel::buildFieldsRow() {
     title_->setVerticalAlignment(Alignment::End);
     titleLine->addChild(title_);
 
-    auto authorGroup = std::make_shared<ListContainer>(0);
+    auto authorGroup = std::make_shared<ListContainer>(ListContainer::Horizontal);
     authorGroup->setVerticalAlignment(Alignment::End);
     authorGroup->setPaddingBottom(0);
     titleLine->addChild(authorGroup);
@@ -224,6 +220,10 @@ void MetaDataPanel::writeFieldsToModel() {
     const std::u16string author = author_->value();
     const std::u16string name = title_->value();
     const std::u16string description = description_->value();
+    model::EditHistory::Step step(model_->history(),
+                                  author != model_->author().value() ? u"Change Bank Author"
+                                  : name != model_->name().value()   ? u"Change Bank Title"
+                                                                     : u"Change Bank Description");
     model_->author().setValue(author);
     model_->name().setValue(name);
     model_->description().setValue(description);
@@ -260,6 +260,7 @@ void MetaDataPanel::setHeaderImage(const std::filesystem::path& path) {
                                     u"\" as the header image. " + file.problem);
         return;
     }
+    model::EditHistory::Step step(model_->history(), u"Set Header Image");
     model_->setBackgroundImage(path, std::move(file.image));
 }
 
@@ -286,10 +287,9 @@ void MetaDataPanel::paintHeaderImage(graphics::Canvas& canvas) {
         scaledWidth_ = pw;
         scaledHeight_ = ph;
     }
-    canvas.save();
+    graphics::CanvasStateGuard guard(canvas);
     canvas.clipRect({0, 0, aw, ah});
     canvas.drawImageRect(scaled_, {0, 0, aw, ah});
-    canvas.restore();
 }
 
 }  // namespace cw::mainwindow

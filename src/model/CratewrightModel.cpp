@@ -1,5 +1,6 @@
 #include "model/CratewrightModel.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -12,40 +13,85 @@ std::shared_ptr<CratewrightModel> CratewrightModel::create() {
 }
 
 CratewrightModel::CratewrightModel(Passkey) {
-    autoId_.valueChanged().connect([this](Parameter&, int32_t, int32_t) { markEdited(); });
+    // Connected first, so the history sees each change before whatever it sets off.
+    for (ModelString* text : {&id_, &name_, &author_, &description_})
+        text->changed().connect([this](ModelString& changed, const std::u16string& before,
+                                       const std::u16string& after) {
+            history_.textChanged(changed, nullptr, before, after);
+        });
+    autoId_.valueChanged().connect([this](Parameter& flag, int32_t before, int32_t after) {
+        history_.flagChanged(flag, before, after);
+        markEdited();
+    });
+    edited_.valueChanged().connect(
+        [this](Parameter&, int32_t, int32_t after) { history_.editedChanged(after != 0); });
 }
 
 std::shared_ptr<ContentItem> CratewrightModel::newItem() {
     auto item = std::make_shared<ContentItem>();
     const std::weak_ptr<ContentItem> weakItem = item;
     const std::weak_ptr<CratewrightModel> model = weak_from_this();
-    auto report = [this, weakItem](ModelString&, const std::u16string&, const std::u16string&) {
-        if (auto changed = weakItem.lock()) itemChanged(changed);
+    auto report = [this, weakItem](ModelString& text, const std::u16string& before,
+                                   const std::u16string& after) {
+        if (auto changed = weakItem.lock()) {
+            history_.textChanged(text, changed, before, after);
+            itemChanged(changed);
+        }
     };
     item->author().changed().connect(report, model);
     item->description().changed().connect(report, model);
     item->dstPath().changed().connect(report, model);
+    history_.itemCreated(*item);
     return item;
 }
 
 void CratewrightModel::addItems(const ItemList& items) {
-    items_.insert(items_.end(), items.begin(), items.end());
+    insertItems(items_.size(), items);
+}
+
+void CratewrightModel::insertItems(size_t at, const ItemList& items) {
+    at = std::min(at, items_.size());
+    items_.insert(items_.begin() + std::ptrdiff_t(at), items.begin(), items.end());
+    history_.itemsInserted(at, items);
     contentChanged_.emitFrom(base::kProgramSource);
     markEdited();
 }
 
 void CratewrightModel::removeItems(const ItemList& items) {
-    std::unordered_set<const ContentItem*> removed;
-    for (const auto& item : items) removed.insert(item.get());
-    std::erase_if(items_, [&](const std::shared_ptr<ContentItem>& item) {
-        return removed.contains(item.get());
-    });
+    std::unordered_set<const ContentItem*> listed;
+    for (const auto& item : items) listed.insert(item.get());
+    std::vector<std::pair<size_t, std::shared_ptr<ContentItem>>> removed;
+    size_t kept = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (listed.contains(items_[i].get()))
+            removed.emplace_back(i, std::move(items_[i]));
+        else
+            items_[kept++] = std::move(items_[i]);
+    }
+    items_.resize(kept);
+    history_.itemsRemoved(std::move(removed));
+    contentChanged_.emitFrom(base::kProgramSource);
+    markEdited();
+}
+
+void CratewrightModel::restoreItems(
+    const std::vector<std::pair<size_t, std::shared_ptr<ContentItem>>>& items) {
+    ItemList merged;
+    merged.reserve(items_.size() + items.size());
+    size_t next = 0;
+    for (const auto& [place, item] : items) {
+        while (merged.size() < place && next < items_.size()) merged.push_back(items_[next++]);
+        merged.push_back(item);
+    }
+    merged.insert(merged.end(), items_.begin() + std::ptrdiff_t(next), items_.end());
+    items_ = std::move(merged);
     contentChanged_.emitFrom(base::kProgramSource);
     markEdited();
 }
 
 void CratewrightModel::setItems(ItemList items) {
-    items_ = std::move(items);
+    ItemList before = std::exchange(items_, std::move(items));
+    history_.itemsReplaced(std::move(before));
     contentChanged_.emitFrom(base::kProgramSource);
     markEdited();
 }
@@ -57,14 +103,17 @@ void CratewrightModel::setBackgroundPath(const std::filesystem::path& path) {
 
 void CratewrightModel::setBackgroundImage(const std::filesystem::path& path,
                                           graphics::Image image) {
-    headerImage_ = std::move(image);
-    backgroundPath_ = headerImage_.empty() ? std::filesystem::path{} : path;
+    graphics::Image before = std::exchange(headerImage_, std::move(image));
+    std::filesystem::path beforePath =
+        std::exchange(backgroundPath_, headerImage_.empty() ? std::filesystem::path{} : path);
+    history_.headerChanged(std::move(beforePath), std::move(before), backgroundPath_, headerImage_);
     headerChanged_.emitFrom(base::kProgramSource);
     markEdited();
 }
 
 void CratewrightModel::setProjectPath(std::filesystem::path path) {
-    projectPath_ = std::move(path);
+    std::filesystem::path before = std::exchange(projectPath_, std::move(path));
+    history_.projectPathChanged(std::move(before), projectPath_);
     projectPathChanged_.emitFrom(base::kProgramSource);
 }
 

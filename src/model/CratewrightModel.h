@@ -7,6 +7,7 @@
 #include "base/Signal.h"
 #include "graphics/Image.h"
 #include "model/ContentItem.h"
+#include "model/EditHistory.h"
 #include "model/ModelString.h"
 #include "model/Parameter.h"
 
@@ -48,12 +49,20 @@ public:
     const std::filesystem::path& projectPath() const { return projectPath_; }
     const ItemList& items() const { return items_; }
 
+    // Undo and redo of the changes made while one of its steps is open.
+    EditHistory& history() { return history_; }
+    const EditHistory& history() const { return history_; }
+
     // A new item, not yet in the list, whose changes are reported through itemChanged.
     std::shared_ptr<ContentItem> newItem();
     void addItems(const ItemList& items);
     // Removes the very objects listed, keeping the order of the rest.
     void removeItems(const ItemList& items);
     void setItems(ItemList items);
+    // Inserts the items before position `at` (at most the end).
+    void insertItems(size_t at, const ItemList& items);
+    // Puts removed items back at their places (ascending places in the list they came from).
+    void restoreItems(const std::vector<std::pair<size_t, std::shared_ptr<ContentItem>>>& items);
 
     // Loads and decodes the header image from `path`; a file that cannot be read or decoded
     // leaves no image and an empty background path. The same path (either separator) does nothing.
@@ -84,6 +93,7 @@ private:
     graphics::Image headerImage_;
     std::filesystem::path projectPath_;
     ItemList items_;
+    EditHistory history_{*this};
 
     base::Signal<> contentChanged_;
     base::Signal<> headerChanged_;

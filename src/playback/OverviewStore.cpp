@@ -31,12 +31,15 @@ class Writer {
 public:
     template <typename T>
     void value(T v) {
-        const auto* bytes = reinterpret_cast<const std::byte*>(&v);
-        out_.insert(out_.end(), bytes, bytes + sizeof v);
+        bytes(&v, sizeof v);
     }
+    // resize and memcpy rather than insert: GCC 12 at -O3 reports a false overflow for the
+    // insert of a few bytes at the end.
     void bytes(const void* data, std::size_t size) {
-        const auto* begin = static_cast<const std::byte*>(data);
-        out_.insert(out_.end(), begin, begin + size);
+        if (size == 0) return;
+        const std::size_t at = out_.size();
+        out_.resize(at + size);
+        std::memcpy(out_.data() + at, data, size);
     }
     const std::vector<std::byte>& result() const { return out_; }
 

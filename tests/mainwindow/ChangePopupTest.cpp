@@ -36,16 +36,6 @@ protected:
         settle();
         ASSERT_EQ(model->items().size(), 3u);
     }
-    // The popup shown over the window, if any.
-    template <typename Popup>
-    std::shared_ptr<Popup> shownPopup() {
-        for (const auto& child : host->root()->children()) {
-            auto popupHost = std::dynamic_pointer_cast<ui::PopupHost>(child);
-            if (popupHost && !popupHost->closing())
-                if (auto p = std::dynamic_pointer_cast<Popup>(popupHost->content())) return p;
-        }
-        return nullptr;
-    }
     void type(std::u16string_view text) {
         for (char16_t u : text) host->character(u);
         settle();
@@ -243,6 +233,59 @@ TEST_F(ChangePopupTest, TheAllFieldsPopupShowsTheItemAndWritesItBack) {
     EXPECT_FALSE(shownPopup<ChangeAllFieldsPopup>());
     EXPECT_EQ(item->dstPath().value(), u"kit/boom.flac");
     EXPECT_EQ(item->author().value(), u"Ana");
+}
+
+// Double-clicking a row opens the popup with no box focused: keys must not reach the grid or
+// the menu behind it, however the user reaches for them.
+TEST_F(ChangePopupTest, TheAllFieldsPopupHoldsEveryKeyAndClick) {
+    addThreeFiles();
+    const ItemPtr item = model->items()[1];
+    doubleClickRow(item);
+    auto popup = shownPopup<ChangeAllFieldsPopup>();
+    ASSERT_TRUE(popup);
+    const auto before = destinations(model->items());
+    model->edited().setValue(0);
+
+    struct Press {
+        int32_t modifiers;
+        int32_t key;
+    };
+    for (const Press press :
+         {Press{mod::kControl, 'A'}, Press{0, ui::key::kDelete}, Press{mod::kControl, 'N'},
+          Press{mod::kControl, 'S'}, Press{mod::kControl, 'O'}, Press{0, ui::key::kDown},
+          Press{0, ui::key::kUp}, Press{mod::kShift, ui::key::kDown}, Press{0, ui::key::kEnd},
+          Press{0, ui::key::kPageDown}}) {
+        EXPECT_TRUE(shortcut(press.modifiers, press.key)) << "key " << press.key << " was held";
+    }
+    EXPECT_EQ(destinations(model->items()), before);
+    EXPECT_TRUE(main->grid()->selectedItems().empty() ||
+                main->grid()->selectedItems() == std::vector<ItemPtr>{item})
+        << "the selection did not move";
+    EXPECT_TRUE(window->dialogRequests().empty()) << "no Save or Open dialog behind the popup";
+    EXPECT_FALSE(model->edited().isOn());
+    EXPECT_FALSE(menuItem(u"Edit", u"Delete")->enabled()) << "the menu is off behind the popup";
+    EXPECT_FALSE(menuItem(u"File", u"New")->enabled());
+    ASSERT_EQ(shownPopup<ChangeAllFieldsPopup>(), popup);
+
+    // A file drag is refused while the popup is up.
+    content("more/extra.wav", wav());
+    EXPECT_FALSE(window->dragEnter({filesFolder() / "more"}, 20, 400));
+    EXPECT_FALSE(window->drop(20, 400));
+    EXPECT_EQ(model->items().size(), 3u);
+
+    // Tab brings the keyboard into the popup's first box; the box's own keys still work there.
+    key(ui::key::kTab);
+    EXPECT_EQ(host->focused(), popup->fileNameBox()->editBox());
+    key('A', mod::kControl);
+    key(ui::key::kDelete);
+    EXPECT_EQ(popup->fileNameBox()->text(), u"");
+    EXPECT_EQ(model->items().size(), 3u);
+
+    click(*popup->cancelButton());
+    EXPECT_FALSE(shownPopup<ChangeAllFieldsPopup>());
+    EXPECT_TRUE(menuItem(u"File", u"New")->enabled()) << "the menu is back once it closed";
+    EXPECT_TRUE(shortcut(mod::kControl, 'A'));
+    EXPECT_EQ(main->grid()->selectedItems().size(), 3u) << "keys reach the grid again";
 }
 
 TEST_F(ChangePopupTest, ClearingTheFileNameDisablesOk) {

@@ -17,7 +17,9 @@
 #include "ui/core/KeyEvent.h"
 #include "ui/core/MouseEvent.h"
 #include "ui/core/UI.h"
+#include "ui/core/UIRoot.h"
 #include "ui/widgets/OsMenu.h"
+#include "ui/widgets/PopupHost.h"
 
 namespace cw::model {
 // Items print as their destination path in test failures.
@@ -103,6 +105,16 @@ protected:
         host->buttonUp(ui::MouseEvent::Button::Left);
         host->modifiersChanged(0);
         settle();
+    }
+    // The popup of that type shown over the window, if any.
+    template <typename Popup>
+    std::shared_ptr<Popup> shownPopup() {
+        for (const auto& child : host->root()->children()) {
+            auto popupHost = std::dynamic_pointer_cast<ui::PopupHost>(child);
+            if (popupHost && !popupHost->closing())
+                if (auto p = std::dynamic_pointer_cast<Popup>(popupHost->content())) return p;
+        }
+        return nullptr;
     }
     void clickRow(const std::shared_ptr<model::ContentItem>& item, int32_t modifiers = 0) {
         auto row = main->grid()->rowOf(item);

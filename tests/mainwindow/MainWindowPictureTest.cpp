@@ -24,6 +24,14 @@ using controller::testing::silentWavWithArtist;
 // painted at scale 1 and 2. The pictures are written beside the test for people to look at.
 class MainWindowPictureTest : public testing::MainWindowHarness {
 protected:
+    // The whole window painted anew at this scale.
+    void paintAt(float scale) {
+        host->setUiScale(scale);
+        settle();
+        window->invalidateAll();
+        window->repaint();
+    }
+
     void fillBank() {
         const char* kickArtists[] = {"Ann Vale", "", "Ann Vale", "Bo Kirsch"};
         for (int n = 1; n <= 8; ++n) {
@@ -61,10 +69,7 @@ TEST_F(MainWindowPictureTest, ThirtyItemsSortedByNameWithTwoSelected) {
     host->pointerLeave();
 
     for (float scale : {1.0f, 2.0f}) {
-        host->setUiScale(scale);
-        settle();
-        window->invalidateAll();
-        window->repaint();
+        paintAt(scale);
         ASSERT_EQ(window->surface().width(), int(1120 * scale));
         ASSERT_EQ(window->surface().height(), int(630 * scale));
         // The selected row is painted in the selection colour, at its left padding.
@@ -125,10 +130,7 @@ TEST_F(MainWindowPictureTest, NamesInManyScriptsAndATitleEditedInArabic) {
     host->pointerLeave();
 
     for (float scale : {1.0f, 2.0f}) {
-        host->setUiScale(scale);
-        settle();
-        window->invalidateAll();
-        window->repaint();
+        paintAt(scale);
         const auto path = std::filesystem::current_path() /
                           ("main-window-scripts-scale" + std::to_string(int(scale)) + ".png");
         EXPECT_TRUE(window->writePng(path));

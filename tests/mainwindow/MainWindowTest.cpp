@@ -53,7 +53,8 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
     ASSERT_TRUE(bar);
     auto texts = [](const ui::OsMenu& menu) {
         std::vector<std::u16string> list;
-        for (const auto& child : menu.children()) list.push_back(child->isSeparator() ? u"-" : child->text());
+        for (const auto& child : menu.children())
+            list.push_back(child->isSeparator() ? u"-" : child->text());
         return list;
     };
     ASSERT_EQ(bar->children().size(), 3u);
@@ -61,9 +62,10 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
               (std::vector<std::u16string>{u"New", u"Open...", u"Save", u"Save As...", u"-",
                                            u"Generate Bank File...", u"-", u"Exit"}));
     EXPECT_EQ(texts(*bar->children()[1]),
-              (std::vector<std::u16string>{u"Add file...", u"Add folder...", u"-", u"Change folder...",
-                                           u"Change author...", u"Change filename...",
-                                           u"Change description...", u"-", u"Delete", u"Select all"}));
+              (std::vector<std::u16string>{u"Undo", u"Redo", u"-", u"Add file...", u"Add folder...",
+                                           u"-", u"Change folder...", u"Change author...",
+                                           u"Change filename...", u"Change description...", u"-",
+                                           u"Delete", u"Select all"}));
     EXPECT_EQ(texts(*bar->children()[2]),
               (std::vector<std::u16string>{u"Play", u"Stop", u"-", u"Auto-play"}));
     const std::pair<std::u16string_view, std::u16string_view> shortcuts[] = {
@@ -73,6 +75,8 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
     EXPECT_EQ(shortcutText(u"Edit", u"Delete"), u"Delete");
     EXPECT_EQ(shortcutText(u"Edit", u"Select all"), u"Ctrl+A");
     EXPECT_EQ(shortcutText(u"Edit", u"Add folder..."), u"");
+    EXPECT_EQ(shortcutText(u"Edit", u"Undo"), u"Ctrl+Z");
+    EXPECT_EQ(shortcutText(u"Edit", u"Redo"), u"Ctrl+Shift+Z");
     EXPECT_EQ(shortcutText(u"View", u"Play"), u"Space");
     EXPECT_EQ(shortcutText(u"View", u"Stop"), u"Escape");
 }
@@ -140,7 +144,7 @@ TEST_F(MainWindowTest, DeleteAndSelectAllThroughTheirShortcuts) {
 TEST_F(MainWindowTest, GenerateProposesTheIdAndWritesABankTheCliReads) {
     model->autoId().setValue(0);
     choose(u"File", u"Generate Bank File...");  // cancelled: nothing written
-    EXPECT_EQ(lastDialog().options.defaultName, u".bank");
+    EXPECT_EQ(lastDialog().options.defaultName, u"Untitled.bank") << "never a hidden name";
 
     addTwoSamples();
     model->id().setValue(u"ann.drums");
@@ -202,6 +206,25 @@ TEST_F(MainWindowTest, SaveOnANewBankAsksForAFileWithTheBankName) {
     EXPECT_NE(cw::testing::readFile(project).find("Drums 2"), std::string::npos);
 }
 
+// Names with dots of their own still get the dialog's extension, so Open's filter shows them.
+TEST_F(MainWindowTest, SavedNamesGetTheExtensionAndAnEmptyIdProposesTheName) {
+    model->name().setValue(u"My Bank Vol. 2");
+    window->queueDialogAnswer(root.path() / "My Bank Vol. 2");
+    choose(u"File", u"Save As...");
+    EXPECT_EQ(model->projectPath(), root.path() / "My Bank Vol. 2.cratewrightproject");
+    EXPECT_TRUE(std::filesystem::exists(model->projectPath()));
+
+    model->autoId().setValue(0);
+    model->id().setValue(u"");
+    model->name().setValue(u"Drums v1.2");
+    window->queueDialogAnswer(root.path() / "Drums v1.2");
+    choose(u"File", u"Generate Bank File...");
+    ASSERT_TRUE(finishGeneration());
+    EXPECT_EQ(lastDialog().options.defaultName, u"Drums v1.2.bank");
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "Drums v1.2.bank"));
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "Drums v1.2"));
+}
+
 TEST_F(MainWindowTest, FailedSaveToTheKnownPathIsShownLikeSaveAs) {
     const auto folder = root.path() / "projects";
     std::filesystem::create_directories(folder);
@@ -213,6 +236,16 @@ TEST_F(MainWindowTest, FailedSaveToTheKnownPathIsShownLikeSaveAs) {
     ASSERT_EQ(window->messages().size(), 1u);
     EXPECT_EQ(window->messages()[0].caption, u"Error when saving bank project");
     EXPECT_EQ(window->dialogRequests().size(), 1u);
+}
+
+TEST_F(MainWindowTest, AMessageBoxNamesANonAsciiPathAsItIsWritten) {
+    addTwoSamples();
+    window->queueDialogAnswer(root.path() / "Müller" / "Müller.bank");  // no such folder
+    choose(u"File", u"Generate Bank File...");
+    ASSERT_TRUE(finishGeneration());
+    ASSERT_EQ(window->messages().size(), 1u);
+    const std::u16string& text = window->messages()[0].text;
+    EXPECT_NE(text.find(u"/Müller/Müller.bank"), std::u16string::npos) << base::toUtf8(text);
 }
 
 TEST_F(MainWindowTest, OpenFailureIsShownInAMessageBox) {
@@ -240,8 +273,9 @@ TEST_F(MainWindowTest, CancelledDialogsChangeNothing) {
     const auto before = model->items();
     const bool edited = model->edited().value();
     const std::pair<std::u16string_view, std::u16string_view> commands[] = {
-        {u"File", u"Open..."}, {u"File", u"Save"}, {u"File", u"Save As..."},
-        {u"File", u"Generate Bank File..."}, {u"Edit", u"Add file..."}, {u"Edit", u"Add folder..."}};
+        {u"File", u"Open..."},     {u"File", u"Save"},
+        {u"File", u"Save As..."},  {u"File", u"Generate Bank File..."},
+        {u"Edit", u"Add file..."}, {u"Edit", u"Add folder..."}};
     for (const auto& [menu, text] : commands) {
         window->queueDialogCancel();
         choose(menu, text);
@@ -312,6 +346,7 @@ TEST_F(MainWindowTest, ChangeItemsAndDoubleClickAskForThePopups) {
     EXPECT_TRUE(asked.empty());
     shortcut(mod::kControl, 'A');
     choose(u"Edit", u"Change folder...");
+    shortcut(0, ui::key::kEscape);  // no command reaches the window while the popup is up
     choose(u"Edit", u"Change filename...");
     EXPECT_EQ(asked, (std::vector<std::pair<size_t, ContentField>>{{2, ContentField::Folder},
                                                                    {2, ContentField::FileName}}));

@@ -167,6 +167,11 @@ TEST_F(NoticeTest, MissingSourcesAreMarkedAndNamedTogetherByGenerate) {
     fs::remove(a);
     settle();
     EXPECT_FALSE(notice(Topic::MissingSources)) << "not looked for until the window is back";
+    // Adding more files opens only their sources, not every listed one again.
+    content("more/d.wav", wav());
+    controller->addPath(filesFolder() / "more");
+    settle();
+    EXPECT_FALSE(notice(Topic::MissingSources)) << "an add looked at the listed sources again";
     host->windowFocusGained();
     settle();
     EXPECT_EQ(text(Topic::MissingSources), u"1 item's source file is missing or unreadable");
@@ -222,7 +227,7 @@ TEST_F(NoticeTest, AWrittenBankIsAnnouncedWithShowInFolder) {
     ASSERT_TRUE(shown);
     EXPECT_THAT(base::toUtf8(shown->text()),
                 MatchesRegex("Bank written: Café Drums\\.bank — 2 items, [0-9.]+\u202F[KM]?B, "
-                             "[0-9.]+\u202F[m]?s"));
+                             "[0-9.]+\u202Fm?s"));
     std::shared_ptr<ui::TextButton> showInFolder;
     for (const auto& child : shown->children().front()->children())
         if (auto button = std::dynamic_pointer_cast<ui::TextButton>(child);

@@ -26,11 +26,15 @@ constexpr int kSinkRate = 48000;
 constexpr float kSilence = 0.01f;
 
 struct Heard {
-    double frequency = 0.0;  // from the rising zero crossings of the sounding part
+    double frequency = 0.0;  // from the median period between rising zero crossings
     double rms = 0.0;
     double seconds = 0.0;  // how long it sounded
 };
 
+// A loaded machine (a sanitizer build, other tests on both cores) can make the sound server
+// underrun: it then plays a few milliseconds of silence in the middle of the sine. Pitch, level
+// and length are therefore measured over whole periods of the sine and gaps are left out, so a
+// dropout neither lowers the pitch nor lengthens the sound.
 Heard analyse(const std::vector<float>& samples) {
     Heard heard;
     const auto loud = [](float x) { return std::abs(x) > kSilence; };
@@ -39,15 +43,38 @@ Heard analyse(const std::vector<float>& samples) {
     if (first >= last) return heard;
     const std::size_t begin = std::size_t(first - samples.begin());
     const std::size_t end = std::size_t(last - samples.begin());
-    int rising = 0;
-    double sum = 0.0;
+    std::vector<double> crossings;  // positions of rising zero crossings, interpolated
     for (std::size_t i = begin + 1; i < end; ++i) {
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) ++rising;
-        sum += double(samples[i]) * samples[i];
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+            crossings.push_back(double(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]));
     }
-    heard.seconds = double(end - begin) / kSinkRate;
-    heard.frequency = rising / heard.seconds;
-    heard.rms = std::sqrt(sum / double(end - begin));
+    if (crossings.size() < 3) {
+        heard.seconds = double(end - begin) / kSinkRate;
+        return heard;
+    }
+    std::vector<double> periods;
+    for (std::size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
+    std::vector<double> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2),
+                     sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double sounding = 0.0;
+    double sum = 0.0;
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        if (periods[i] > 1.5 * median) continue;  // a gap of silence inside this period
+        sounding += periods[i];
+        for (auto j = std::size_t(std::ceil(crossings[i])); j < std::size_t(crossings[i + 1]); ++j) {
+            sum += double(samples[j]) * samples[j];
+            ++counted;
+        }
+    }
+    // The partial periods before the first and after the last crossing sound too.
+    sounding += (crossings.front() - double(begin)) + (double(end) - crossings.back());
+    heard.frequency = kSinkRate / median;
+    heard.seconds = sounding / kSinkRate;
+    heard.rms = counted ? std::sqrt(sum / double(counted)) : 0.0;
     return heard;
 }
 

@@ -28,9 +28,10 @@ bool initialiseToolkit() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-        std::fprintf(stderr,
-                     "cratewright: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is "
-                     "set); use cratewright-cli on a text console.\n");
+        std::fprintf(
+            stderr,
+            "cratewright: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is "
+            "set); use cratewright-cli on a text console.\n");
         return false;
     }
     g_set_prgname("cratewright");
@@ -55,27 +56,42 @@ constexpr int kValidatePriority = G_PRIORITY_HIGH_IDLE + 10;
 const char* cursorName(ui::Cursor::Shape shape) {
     using Shape = ui::Cursor::Shape;
     switch (shape) {
-        case Shape::Hand: return "pointer";
-        case Shape::Text: return "text";
-        case Shape::Crosshair: return "crosshair";
-        case Shape::Move: return "move";
-        case Shape::ResizeNeSw: return "nesw-resize";
-        case Shape::ResizeNwSe: return "nwse-resize";
-        case Shape::ResizeEw: return "ew-resize";
-        case Shape::ResizeNs: return "ns-resize";
-        default: return "default";
+        case Shape::Hand:
+            return "pointer";
+        case Shape::Text:
+            return "text";
+        case Shape::Crosshair:
+            return "crosshair";
+        case Shape::Move:
+            return "move";
+        case Shape::ResizeNeSw:
+            return "nesw-resize";
+        case Shape::ResizeNwSe:
+            return "nwse-resize";
+        case Shape::ResizeEw:
+            return "ew-resize";
+        case Shape::ResizeNs:
+            return "ns-resize";
+        default:
+            return "default";
     }
 }
 
 ui::MouseEvent::Button buttonOf(guint button) {
     using Button = ui::MouseEvent::Button;
     switch (button) {
-        case 1: return Button::Left;
-        case 2: return Button::Middle;
-        case 3: return Button::Right;
-        case 8: return Button::Extra1;
-        case 9: return Button::Extra2;
-        default: return Button::None;
+        case 1:
+            return Button::Left;
+        case 2:
+            return Button::Middle;
+        case 3:
+            return Button::Right;
+        case 8:
+            return Button::Extra1;
+        case 9:
+            return Button::Extra2;
+        default:
+            return Button::None;
     }
 }
 
@@ -100,7 +116,7 @@ struct GtkUIWindow::Native {
     std::vector<base::ScopedConnection> connections;
     bool destroying = false;
     GdkRectangle imCaret{-1, -1, 0, 0};  // last caret place given to the input method
-    guint dropTime = 0;  // of a drop that waits for the drag's file list
+    guint dropTime = 0;                  // of a drop that waits for the drag's file list
     guint leaveSource = 0;
 
     int factor() const { return area ? std::max(1, gtk_widget_get_scale_factor(area)) : 1; }
@@ -173,7 +189,8 @@ struct GtkUIWindow::Native {
         pending.unite(region);
         const int f = factor();
         for (const auto& r : region.rects())
-            gtk_widget_queue_draw_area(area, r.left / f, r.top / f, (r.right + f - 1) / f - r.left / f,
+            gtk_widget_queue_draw_area(area, r.left / f, r.top / f,
+                                       (r.right + f - 1) / f - r.left / f,
                                        (r.bottom + f - 1) / f - r.top / f);
     }
 
@@ -212,8 +229,9 @@ struct GtkUIWindow::Native {
             host->paint(canvas, region);
         }
         // The buffer is at device pixels: with the device scale set, GTK copies it 1:1.
-        cairo_surface_t* pixels = cairo_image_surface_create_for_data(
-            buffer.mutableData(), CAIRO_FORMAT_ARGB32, buffer.width(), buffer.height(), buffer.stride());
+        cairo_surface_t* pixels =
+            cairo_image_surface_create_for_data(buffer.mutableData(), CAIRO_FORMAT_ARGB32,
+                                                buffer.width(), buffer.height(), buffer.stride());
         cairo_surface_set_device_scale(pixels, factor(), factor());
         cairo_set_source_surface(cr, pixels, 0, 0);
         cairo_paint(cr);
@@ -224,7 +242,8 @@ struct GtkUIWindow::Native {
         if (!host) return;
         const int f = factor();
         if (options.resizable)
-            host->root()->setSize(float(width * f) / host->scale(), float(height * f) / host->scale());
+            host->root()->setSize(float(width * f) / host->scale(),
+                                  float(height * f) / host->scale());
         resizeBuffer(width * f, height * f);
         validate();
         gtk_widget_queue_draw(area);
@@ -297,10 +316,18 @@ struct GtkUIWindow::Native {
         modifiersFrom(event->state);
         // The toolkit counts notches away from the user as positive, as wheel mice report them.
         switch (event->direction) {
-            case GDK_SCROLL_UP: input->wheel(0, 1); break;
-            case GDK_SCROLL_DOWN: input->wheel(0, -1); break;
-            case GDK_SCROLL_LEFT: input->wheel(-1, 0); break;
-            case GDK_SCROLL_RIGHT: input->wheel(1, 0); break;
+            case GDK_SCROLL_UP:
+                input->wheel(0, 1);
+                break;
+            case GDK_SCROLL_DOWN:
+                input->wheel(0, -1);
+                break;
+            case GDK_SCROLL_LEFT:
+                input->wheel(-1, 0);
+                break;
+            case GDK_SCROLL_RIGHT:
+                input->wheel(1, 0);
+                break;
             case GDK_SCROLL_SMOOTH: {
                 double dx = 0, dy = 0;
                 gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
@@ -321,8 +348,11 @@ struct GtkUIWindow::Native {
                 gdk_drag_status(context, copy ? GDK_ACTION_COPY : GdkDragAction(0), time);
                 break;
             case ui::DragProgress::DropWaiting:
-            case ui::DragProgress::Gone: break;
-            case ui::DragProgress::Dropped: gtk_drag_finish(context, copy, FALSE, dropTime); break;
+            case ui::DragProgress::Gone:
+                break;
+            case ui::DragProgress::Dropped:
+                gtk_drag_finish(context, copy, FALSE, dropTime);
+                break;
         }
     }
 
@@ -380,10 +410,13 @@ namespace {
 
 using Native = GtkUIWindow::Native;
 
-Native* nativeOf(gpointer data) { return static_cast<Native*>(data); }
+Native* nativeOf(gpointer data) {
+    return static_cast<Native*>(data);
+}
 
 void connectWindowSignals(Native* n) {
-    g_signal_connect(n->window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+    g_signal_connect(n->window, "delete-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                          Native* self = nativeOf(data);
                          self->owner->onCloseRequested.emit(*self->owner);
                          return gboolean(TRUE);
@@ -405,9 +438,10 @@ void connectWindowSignals(Native* n) {
                          nativeOf(data)->allocated(allocation->width, allocation->height);
                      }),
                      n);
-    g_signal_connect(n->area, "notify::scale-factor",
-                     G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) { nativeOf(data)->scaleChanged(); }),
-                     n);
+    g_signal_connect(
+        n->area, "notify::scale-factor",
+        G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) { nativeOf(data)->scaleChanged(); }),
+        n);
     g_signal_connect(n->area, "realize", G_CALLBACK(+[](GtkWidget* area, gpointer data) {
                          Native* self = nativeOf(data);
                          gtk_im_context_set_client_window(self->im, gtk_widget_get_window(area));
@@ -418,7 +452,8 @@ void connectWindowSignals(Native* n) {
                          gtk_im_context_set_client_window(nativeOf(data)->im, nullptr);
                      }),
                      n);
-    g_signal_connect(n->window, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer data) {
+    g_signal_connect(n->window, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer data) {
                          return gboolean(nativeOf(data)->keyPressed(e));
                      }),
                      n);
@@ -431,14 +466,16 @@ void connectWindowSignals(Native* n) {
                          nativeOf(data)->committed(text);
                      }),
                      n);
-    g_signal_connect(n->window, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+    g_signal_connect(n->window, "focus-in-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                          Native* self = nativeOf(data);
                          gtk_im_context_focus_in(self->im);
                          self->input->focusGained();
                          return gboolean(FALSE);
                      }),
                      n);
-    g_signal_connect(n->window, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+    g_signal_connect(n->window, "focus-out-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                          Native* self = nativeOf(data);
                          gtk_im_context_focus_out(self->im);
                          self->input->focusLost();
@@ -471,7 +508,8 @@ void connectWindowSignals(Native* n) {
                          return gboolean(FALSE);
                      }),
                      n);
-    g_signal_connect(n->area, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer data) {
+    g_signal_connect(n->area, "scroll-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer data) {
                          nativeOf(data)->scrolled(e);
                          return gboolean(TRUE);
                      }),
@@ -487,29 +525,30 @@ void connectWindowSignals(Native* n) {
 
     static const GtkTargetEntry uriList = {const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_dest_set(n->area, GtkDestDefaults(0), &uriList, 1, GDK_ACTION_COPY);
-    g_signal_connect(n->area, "drag-motion",
-                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, guint t, gpointer data) {
-                         nativeOf(data)->dragMotion(c, x, y, t);
-                         return gboolean(TRUE);
-                     }),
-                     n);
+    g_signal_connect(
+        n->area, "drag-motion",
+        G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, guint t, gpointer data) {
+            nativeOf(data)->dragMotion(c, x, y, t);
+            return gboolean(TRUE);
+        }),
+        n);
     g_signal_connect(n->area, "drag-leave",
                      G_CALLBACK(+[](GtkWidget*, GdkDragContext*, guint, gpointer data) {
                          nativeOf(data)->dragLeave();
                      }),
                      n);
-    g_signal_connect(n->area, "drag-drop",
-                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, guint t, gpointer data) {
-                         nativeOf(data)->dragDrop(c, x, y, t);
-                         return gboolean(TRUE);
-                     }),
-                     n);
-    g_signal_connect(n->area, "drag-data-received",
-                     G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint, gint, GtkSelectionData* d,
-                                    guint, guint t, gpointer data) {
-                         nativeOf(data)->dragDataReceived(c, d, t);
-                     }),
-                     n);
+    g_signal_connect(
+        n->area, "drag-drop",
+        G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint x, gint y, guint t, gpointer data) {
+            nativeOf(data)->dragDrop(c, x, y, t);
+            return gboolean(TRUE);
+        }),
+        n);
+    g_signal_connect(
+        n->area, "drag-data-received",
+        G_CALLBACK(+[](GtkWidget*, GdkDragContext* c, gint, gint, GtkSelectionData* d, guint,
+                       guint t, gpointer data) { nativeOf(data)->dragDataReceived(c, d, t); }),
+        n);
 }
 
 }  // namespace
@@ -534,11 +573,10 @@ void GtkUIWindow::open(const ui::WindowOptions& options, std::shared_ptr<ui::UI>
     gtk_box_pack_start(GTK_BOX(box), n->menuBar->widget(), FALSE, FALSE, 0);
     n->area = gtk_drawing_area_new();
     gtk_widget_set_can_focus(n->area, TRUE);
-    gtk_widget_add_events(n->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
-                                       GDK_SMOOTH_SCROLL_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                       GDK_ENTER_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
-                                       GDK_KEY_RELEASE_MASK);
+    gtk_widget_add_events(
+        n->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_LEAVE_NOTIFY_MASK |
+                     GDK_ENTER_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
     gtk_box_pack_start(GTK_BOX(box), n->area, TRUE, TRUE, 0);
     n->im = gtk_im_multicontext_new();
 
@@ -546,7 +584,8 @@ void GtkUIWindow::open(const ui::WindowOptions& options, std::shared_ptr<ui::UI>
     // size; the window's own factor follows once it is shown.
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0)
+        monitor = gdk_display_get_monitor(display, 0);
     host->setDpiScale(monitor ? float(std::max(1, gdk_monitor_get_scale_factor(monitor))) : 1.0f);
     host->validate();
     const int f = int(host->dpiScale());
@@ -555,16 +594,17 @@ void GtkUIWindow::open(const ui::WindowOptions& options, std::shared_ptr<ui::UI>
     n->menuBar->setMenu(menu_);
     int menuHeight = 0;
     if (menu_) gtk_widget_get_preferred_height(n->menuBar->widget(), nullptr, &menuHeight);
-    gtk_window_set_default_size(GTK_WINDOW(n->window), std::max(1, int(std::lround(pixels.width)) / f),
+    gtk_window_set_default_size(GTK_WINDOW(n->window),
+                                std::max(1, int(std::lround(pixels.width)) / f),
                                 std::max(1, int(std::lround(pixels.height)) / f + menuHeight));
     n->applyMinimumSize();
 
-    n->connections.push_back(host->onWindowSizeChanged.connect(
-        [n](graphics::Size size) { n->followHostSize(size); }));
+    n->connections.push_back(
+        host->onWindowSizeChanged.connect([n](graphics::Size size) { n->followHostSize(size); }));
     n->connections.push_back(host->onRepaintNeeded.connect(
         [n](const graphics::Region& region) { n->invalidatePixels(region); }));
-    n->connections.push_back(host->onCursorChanged.connect(
-        [n](const std::shared_ptr<const ui::Cursor>& cursor) {
+    n->connections.push_back(
+        host->onCursorChanged.connect([n](const std::shared_ptr<const ui::Cursor>& cursor) {
             if (cursor == n->cursor) return;
             n->cursor = cursor;
             n->applyCursor();
@@ -572,14 +612,15 @@ void GtkUIWindow::open(const ui::WindowOptions& options, std::shared_ptr<ui::UI>
     n->connections.push_back(host->onValidationRequested.connect([n] { n->scheduleValidation(); }));
     connectWindowSignals(n);
 
-    n->timer = g_timeout_add(kTimerInterval,
-                             [](gpointer data) {
-                                 Native* self = nativeOf(data);
-                                 self->owner->onTimer.emit(*self->owner);
-                                 self->validate();
-                                 return gboolean(G_SOURCE_CONTINUE);
-                             },
-                             n);
+    n->timer = g_timeout_add(
+        kTimerInterval,
+        [](gpointer data) {
+            Native* self = nativeOf(data);
+            self->owner->onTimer.emit(*self->owner);
+            self->validate();
+            return gboolean(G_SOURCE_CONTINUE);
+        },
+        n);
 
     host->setWindow(std::static_pointer_cast<ui::UIWindow>(shared_from_this()));
     setIcon("winicons/window.png");
@@ -601,8 +642,10 @@ void GtkUIWindow::destroy() {
         g_signal_handlers_disconnect_matched(n->im, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, n);
     }
     if (n->window) {
-        g_signal_handlers_disconnect_matched(n->area, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, n);
-        g_signal_handlers_disconnect_matched(n->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, n);
+        g_signal_handlers_disconnect_matched(n->area, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             n);
+        g_signal_handlers_disconnect_matched(n->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             n);
         gtk_widget_destroy(n->window);
         n->window = nullptr;
     }
@@ -613,7 +656,9 @@ void GtkUIWindow::destroy() {
     onDestroyed.emit(*this);
 }
 
-bool GtkUIWindow::isOpen() { return native_ != nullptr; }
+bool GtkUIWindow::isOpen() {
+    return native_ != nullptr;
+}
 
 bool GtkUIWindow::setTitle(const std::u16string& text) {
     if (!native_) return false;
@@ -644,28 +689,15 @@ bool GtkUIWindow::setMenu(std::shared_ptr<ui::OsMenu> menu) {
     return true;
 }
 
-std::filesystem::path GtkUIWindow::showOpenDialog(const ui::FileDialogOptions& options) {
-    const auto paths = runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr,
-                                     FileDialogKind::Open, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
+std::vector<std::filesystem::path> GtkUIWindow::showFileDialog(
+    ui::FileDialogKind kind, const ui::FileDialogOptions& options) {
+    return runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, kind, options);
 }
 
-std::filesystem::path GtkUIWindow::showSaveDialog(const ui::FileDialogOptions& options) {
-    const auto paths = runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr,
-                                     FileDialogKind::Save, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::vector<std::filesystem::path> GtkUIWindow::showOpenFilesDialog(
-    const ui::FileDialogOptions& options) {
-    return runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, FileDialogKind::OpenMany,
-                         options);
-}
-
-std::filesystem::path GtkUIWindow::showFolderDialog(const ui::FileDialogOptions& options) {
-    const auto paths = runFileDialog(native_ ? GTK_WINDOW(native_->window) : nullptr,
-                                     FileDialogKind::Folder, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
+int GtkUIWindow::askQuestion(const std::u16string& text, const std::u16string& detail,
+                             const std::vector<std::u16string>& buttons) {
+    return runQuestionDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, text, detail,
+                             buttons);
 }
 
 void GtkUIWindow::showMessage(const std::u16string& caption, const std::u16string& text,
@@ -702,7 +734,8 @@ bool GtkUIWindow::centreOnScreen() {
         return true;
     }
     GdkDisplay* display = gtk_widget_get_display(native_->window);
-    GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(native_->window));
+    GdkMonitor* monitor =
+        gdk_display_get_monitor_at_window(display, gtk_widget_get_window(native_->window));
     if (!monitor) monitor = gdk_display_get_primary_monitor(display);
     if (!monitor) return false;
     GdkRectangle area;
@@ -743,8 +776,8 @@ void GtkUIWindow::show() {
     if (!native_) return;
     gtk_widget_show(native_->window);
     gtk_widget_grab_focus(native_->area);
-    native_->pending = graphics::Region(
-        graphics::IRect{0, 0, native_->buffer.width(), native_->buffer.height()});
+    native_->pending =
+        graphics::Region(graphics::IRect{0, 0, native_->buffer.width(), native_->buffer.height()});
     gtk_widget_queue_draw(native_->area);
 }
 
@@ -758,8 +791,12 @@ graphics::Point GtkUIWindow::clientToScreen(graphics::Point point) {
     return {float(x) + std::round(point.x * toLogical), float(y) + std::round(point.y * toLogical)};
 }
 
-std::shared_ptr<ui::UI> GtkUIWindow::host() { return native_ ? native_->host : nullptr; }
+std::shared_ptr<ui::UI> GtkUIWindow::host() {
+    return native_ ? native_->host : nullptr;
+}
 
-float GtkUIWindow::dpiScale() { return native_ ? float(native_->factor()) : 1.0f; }
+float GtkUIWindow::dpiScale() {
+    return native_ ? float(native_->factor()) : 1.0f;
+}
 
 }  // namespace cw::platform::gtk

@@ -28,11 +28,10 @@ public:
     // The name of an embedded PNG, e.g. "winicons/window.png"; true even when none is found.
     bool setIcon(const std::string& resourceName) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
-    std::filesystem::path showOpenDialog(const ui::FileDialogOptions& options) override;
-    std::filesystem::path showSaveDialog(const ui::FileDialogOptions& options) override;
-    std::vector<std::filesystem::path> showOpenFilesDialog(
-        const ui::FileDialogOptions& options) override;
-    std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
+    std::vector<std::filesystem::path> showFileDialog(
+        ui::FileDialogKind kind, const ui::FileDialogOptions& options) override;
+    int askQuestion(const std::u16string& text, const std::u16string& detail,
+                    const std::vector<std::u16string>& buttons) override;
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
     bool showInFileManager(const std::filesystem::path& file) override;

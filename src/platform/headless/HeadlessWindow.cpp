@@ -91,8 +91,8 @@ void HeadlessWindow::queueDialogAnswers(std::vector<std::filesystem::path> paths
     answers_.push_back(std::move(paths));
 }
 
-std::vector<std::filesystem::path> HeadlessWindow::answer(DialogKind kind,
-                                                          const ui::FileDialogOptions& options) {
+std::vector<std::filesystem::path> HeadlessWindow::showFileDialog(
+    ui::FileDialogKind kind, const ui::FileDialogOptions& options) {
     dialogRequests_.push_back({kind, options});
     if (answers_.empty()) return {};
     std::vector<std::filesystem::path> paths = std::move(answers_.front());
@@ -100,29 +100,18 @@ std::vector<std::filesystem::path> HeadlessWindow::answer(DialogKind kind,
     return paths;
 }
 
-std::filesystem::path HeadlessWindow::showOpenDialog(const ui::FileDialogOptions& options) {
-    auto paths = answer(DialogKind::Open, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::filesystem::path HeadlessWindow::showSaveDialog(const ui::FileDialogOptions& options) {
-    auto paths = answer(DialogKind::Save, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
-std::vector<std::filesystem::path> HeadlessWindow::showOpenFilesDialog(
-    const ui::FileDialogOptions& options) {
-    return answer(DialogKind::OpenFiles, options);
-}
-
-std::filesystem::path HeadlessWindow::showFolderDialog(const ui::FileDialogOptions& options) {
-    auto paths = answer(DialogKind::Folder, options);
-    return paths.empty() ? std::filesystem::path() : paths.front();
-}
-
 void HeadlessWindow::showMessage(const std::u16string& caption, const std::u16string& text,
                                  ui::MessageIcon icon) {
     messages_.push_back({caption, text, icon});
+}
+
+int HeadlessWindow::askQuestion(const std::u16string& text, const std::u16string& detail,
+                                const std::vector<std::u16string>& buttons) {
+    questions_.push_back({text, detail, buttons});
+    if (questionAnswers_.empty()) return -1;
+    const int answer = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return answer;
 }
 
 bool HeadlessWindow::setClipboardText(const std::u16string& text) {

@@ -20,10 +20,15 @@ namespace cw::platform {
 // from a queue the test fills, and every dialog and message box asked for is recorded.
 class HeadlessWindow : public ui::UIWindow {
 public:
-    enum class DialogKind { Open, Save, OpenFiles, Folder };
+    using DialogKind = ui::FileDialogKind;
     struct DialogRequest {
         DialogKind kind;
         ui::FileDialogOptions options;
+    };
+    struct Question {
+        std::u16string text;
+        std::u16string detail;
+        std::vector<std::u16string> buttons;
     };
     struct Message {
         std::u16string caption;
@@ -72,24 +77,27 @@ public:
     size_t pendingDialogAnswers() const { return answers_.size(); }
     const std::vector<DialogRequest>& dialogRequests() const { return dialogRequests_; }
     const std::vector<Message>& messages() const { return messages_; }
+    // The index of the button the next question is answered with; an empty queue dismisses it.
+    void queueQuestionAnswer(int button) { questionAnswers_.push_back(button); }
+    const std::vector<Question>& questions() const { return questions_; }
     // The files asked to be shown in the file manager, in order.
     const std::vector<std::filesystem::path>& shownInFileManager() const { return shownFiles_; }
 
     bool setTitle(const std::u16string& text) override;
     bool setMenu(std::shared_ptr<ui::OsMenu> menu) override;
-    std::filesystem::path showOpenDialog(const ui::FileDialogOptions& options) override;
-    std::filesystem::path showSaveDialog(const ui::FileDialogOptions& options) override;
-    std::vector<std::filesystem::path> showOpenFilesDialog(
-        const ui::FileDialogOptions& options) override;
-    std::filesystem::path showFolderDialog(const ui::FileDialogOptions& options) override;
-    void showMessage(const std::u16string& caption, const std::u16string& text,
-                     ui::MessageIcon icon) override;
+    int askQuestion(const std::u16string& text, const std::u16string& detail,
+                    const std::vector<std::u16string>& buttons) override;
     bool showInFileManager(const std::filesystem::path& file) override {
         shownFiles_.push_back(file);
         return true;
     }
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
+    // Dialogs are recorded and answered from the queue; messages are recorded.
+    std::vector<std::filesystem::path> showFileDialog(
+        ui::FileDialogKind kind, const ui::FileDialogOptions& options) override;
+    void showMessage(const std::u16string& caption, const std::u16string& text,
+                     ui::MessageIcon icon) override;
     void destroy() override;
     bool isOpen() override { return open_; }
     std::shared_ptr<ui::UI> host() override { return host_; }
@@ -97,7 +105,6 @@ public:
 
 private:
     void resize(graphics::Size pixelSize);
-    std::vector<std::filesystem::path> answer(DialogKind kind, const ui::FileDialogOptions& options);
 
     std::shared_ptr<ui::UI> host_;
     graphics::Surface surface_{0, 0};
@@ -107,6 +114,8 @@ private:
     std::deque<std::vector<std::filesystem::path>> answers_;
     std::vector<DialogRequest> dialogRequests_;
     std::vector<Message> messages_;
+    std::deque<int> questionAnswers_;
+    std::vector<Question> questions_;
     std::vector<std::filesystem::path> shownFiles_;
     std::u16string clipboard_;
     ui::WindowInput input_;

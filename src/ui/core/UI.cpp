@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/Canvas.h"
+#include "graphics/CanvasStateGuard.h"
 #include "ui/core/CollectTabItems.h"
 #include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/core/FindHovered.h"
@@ -161,12 +162,11 @@ void UI::paint(graphics::Canvas& canvas, const graphics::Region& pixelRegion) {
     if (pixelRegion.isEmpty()) return;
     const float k = scale();
     const graphics::Region region = pixelRegion.scaledOut(1.0f / k);
-    canvas.save();
+    graphics::CanvasStateGuard guard(canvas);
     canvas.clipRegion(pixelRegion);
     canvas.clear(graphics::colors::transparent);
     canvas.scale(k, k);
     Render(canvas, region, k).run(root_);
-    canvas.restore();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,7 +294,7 @@ bool UI::keyDown(int32_t keyCode) {
     bool handled = sendKeyEvent(event);
     if (!handled && keyCode == key::kTab && !captureOwner())
         handled = moveFocus((modifiers_ & modifier::kShift) == 0);
-    return handled;
+    return handled || inputHolder();
 }
 
 bool UI::keyUp(int32_t keyCode) {
@@ -310,7 +310,7 @@ bool UI::character(char16_t unit) {
     KeyEvent event;
     event.type = KeyEvent::Character;
     event.character = unit;
-    return sendKeyEvent(event);
+    return sendKeyEvent(event) || inputHolder();
 }
 
 bool UI::modifiersChanged(int32_t mask) {
@@ -325,7 +325,7 @@ bool UI::modifiersChanged(int32_t mask) {
 
 bool UI::beginFileDrag(const std::shared_ptr<FileDragDropMetaModePayload>& payload) {
     EventScope scope(*this);
-    if (!payload) return false;
+    if (!payload || inputHolder()) return false;
     setMetaMode(MetaModePayload::make(payload));
     // Drop targets that just appeared are laid out before the window reports the first move.
     if (!validating_) validate();
@@ -374,7 +374,7 @@ bool UI::sendPointerEvent(MouseEvent& event) {
     if (event.target) {
         dispatchPointerEvent(event);
     } else {
-        onUnhandledEvent[event.type].emit(event);
+        onUnhandledEvent(event.type).emit(event);
     }
     return event.handled;
 }
@@ -389,7 +389,7 @@ void UI::dispatchPointerEvent(MouseEvent& event) {
     const auto focusBefore = focused();
     runPhases(
         event, path,
-        [&](UIComponent& c, int phase) -> UIComponent::EventSignal<MouseEvent>& {
+        [&](UIComponent& c, EventPhase phase) -> UIComponent::EventSignal<MouseEvent>& {
             event.localPosition = c.toLocal(event.position);
             return c.pointerSignal(event.type, phase);
         },
@@ -404,7 +404,7 @@ void UI::dispatchPointerEvent(MouseEvent& event) {
         });
     if (!event.handled) {
         event.current.reset();
-        onUnhandledEvent[event.type].emit(event);
+        onUnhandledEvent(event.type).emit(event);
     }
     // A press that no component took (and that no handler answered by moving the focus itself)
     // takes the focus away from any field.
@@ -467,17 +467,19 @@ bool UI::sendKeyEvent(KeyEvent& event) {
     event.modifiers = modifiers_;
     event.target = captureOwner();
     if (!event.target) event.target = focused();
+    if (auto holder = inputHolder(); holder && !isInside(event.target, holder))
+        event.target = holder;
     if (event.target) {
         runPhases(
             event, pathToRoot(event.target),
-            [&](UIComponent& c, int phase) -> UIComponent::EventSignal<KeyEvent>& {
+            [&](UIComponent& c, EventPhase phase) -> UIComponent::EventSignal<KeyEvent>& {
                 return c.keySignal(event.type, phase);
             },
             [](const std::shared_ptr<UIComponent>&) {});
     }
     if (!event.handled) {
         event.current.reset();
-        onUnhandledEvent[MouseEvent::kTypeCount + event.type].emit(event);
+        onUnhandledEvent(event.type).emit(event);
     }
     return event.handled;
 }
@@ -488,7 +490,7 @@ void UI::sendFocusEvent(const std::shared_ptr<UIComponent>& component, FocusEven
     event.target = component;
     runPhases(
         event, pathToRoot(component),
-        [&](UIComponent& c, int phase) -> UIComponent::EventSignal<FocusEvent>& {
+        [&](UIComponent& c, EventPhase phase) -> UIComponent::EventSignal<FocusEvent>& {
             return c.focusSignal(type, phase);
         },
         [](const std::shared_ptr<UIComponent>&) {});
@@ -555,6 +557,29 @@ void UI::endCapture() {
     // Hovering was limited to the owner's subtree; let it follow the pointer again.
     markHoverDirty();
     onCaptureChanged.emit(nullptr, wasLocked);
+}
+
+void UI::holdInput(const std::shared_ptr<UIComponent>& holder) {
+    if (!holder) return;
+    releaseInput(*holder);
+    inputHolders_.push_back(holder);
+    if (auto owner = captureOwner(); owner && !isInside(owner, holder)) endCapture();
+    onInputHolderChanged.emit();
+}
+
+void UI::releaseInput(const UIComponent& holder) {
+    const size_t before = inputHolders_.size();
+    std::erase_if(inputHolders_, [&](const std::weak_ptr<UIComponent>& entry) {
+        auto c = entry.lock();
+        return !c || c.get() == &holder;
+    });
+    if (inputHolders_.size() != before) onInputHolderChanged.emit();
+}
+
+std::shared_ptr<UIComponent> UI::inputHolder() const {
+    for (auto it = inputHolders_.rbegin(); it != inputHolders_.rend(); ++it)
+        if (auto holder = it->lock(); holder && holder->host().get() == this) return holder;
+    return nullptr;
 }
 
 void UI::setMetaMode(const std::shared_ptr<MetaModePayload>& record) {

@@ -123,6 +123,14 @@ public:
     void setMetaMode(const std::shared_ptr<MetaModePayload>& record);
     const std::shared_ptr<MetaModePayload>& metaMode() const { return metaMode_; }
 
+    // --- Modal holding. While a component holds the input (a modal popup), keys go to the focus
+    // inside it or else to the holder itself, every key press counts as taken (so no menu
+    // shortcut fires behind it), a capture outside it ends and file drags are refused. Holders
+    // stack; the latest one still attached to this host holds.
+    void holdInput(const std::shared_ptr<UIComponent>& holder);
+    void releaseInput(const UIComponent& holder);
+    std::shared_ptr<UIComponent> inputHolder() const;
+
     base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeBegin;
     base::Signal<const std::shared_ptr<MetaModePayload>&> onMetaModeEnd;
     base::Signal<graphics::Size> onWindowSizeChanged;
@@ -137,14 +145,20 @@ public:
     base::Signal<> onUiScaleChanged;
     base::Signal<> onDpiScaleChanged;
     base::Signal<> onScaleChanged;
-    // One per pointer event type, then one per keyboard event type.
-    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount + KeyEvent::kTypeCount>
-        onUnhandledEvent;
+    // An event of this type that no component handled.
+    base::Signal<UIEvent&>& onUnhandledEvent(MouseEvent::Type type) {
+        return unhandledPointerEvents_.at(type);
+    }
+    base::Signal<UIEvent&>& onUnhandledEvent(KeyEvent::Type type) {
+        return unhandledKeyEvents_.at(type);
+    }
     base::Signal<const std::shared_ptr<UIComponent>&> onFocusChanged;
     base::Signal<int32_t> onModifiersChanged;
     base::Signal<const std::shared_ptr<UIWindow>&> onWindowChanged;
     base::Signal<> onEventBegin;
     base::Signal<> onEventEnd;
+    // A component began or ended holding the input.
+    base::Signal<> onInputHolderChanged;
 
 private:
     explicit UI(Clock clock);
@@ -183,6 +197,7 @@ private:
     std::weak_ptr<UIComponent> captureOwner_;
     std::weak_ptr<UIComponent> focused_;
     std::shared_ptr<MetaModePayload> metaMode_;
+    std::vector<std::weak_ptr<UIComponent>> inputHolders_;
     bool validating_ = false;
     bool pointerLocked_ = false;
     float uiScale_ = 1;
@@ -190,6 +205,8 @@ private:
     bool validationNeeded_ = true;
     std::vector<std::weak_ptr<UIComponent>> updateList_;
     std::shared_ptr<const Cursor> cursor_ = Cursor::arrow();
+    std::array<base::Signal<UIEvent&>, MouseEvent::kTypeCount> unhandledPointerEvents_;
+    std::array<base::Signal<UIEvent&>, KeyEvent::kTypeCount> unhandledKeyEvents_;
     base::ScopedConnection hoveredStylesConnection_;
 };
 

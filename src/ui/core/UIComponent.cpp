@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "graphics/Canvas.h"
+#include "graphics/CanvasStateGuard.h"
 #include "ui/core/UI.h"
 #include "ui/resources/TypefaceLookup.h"
 #include "ui/style/Styles.h"
@@ -448,6 +449,13 @@ bool UIComponent::isVisibleInTree() const {
     return !p || p->isVisibleInTree();
 }
 
+// Clipping changes how the content limits the size.
+void UIComponent::setClipsChildren(bool b) {
+    if (b == clipsChildren_) return;
+    clipsChildren_ = b;
+    invalidate(keys::kLayout);
+}
+
 void UIComponent::setClampsChildren(bool b) {
     if (b == clampsChildren_) return;
     clampsChildren_ = b;
@@ -693,10 +701,9 @@ void UIComponent::paintCached(graphics::Canvas& canvas, float k) {
         cachedFractionY_ = fy;
         cacheDirty_ = false;
     }
-    canvas.save();
+    graphics::CanvasStateGuard guard(canvas);
     canvas.scale(1 / k, 1 / k);
     canvas.drawSurface(*cacheSurface_, -float(l) - fx, -float(l) - fy);
-    canvas.restore();
 }
 
 // ---------------------------------------------------------------------------------------------

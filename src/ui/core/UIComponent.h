@@ -174,7 +174,7 @@ public:
     bool isVisibleInTree() const;
 
     bool clipsChildren() const { return clipsChildren_; }
-    void setClipsChildren(bool b) { clipsChildren_ = b; }
+    void setClipsChildren(bool b);
     bool clampsChildren() const { return clampsChildren_; }
     void setClampsChildren(bool b);
 
@@ -263,11 +263,17 @@ public:
     ComponentSignal& onStyleChanged(PropertyKey tag) { return onStyleChanged(std::vector<PropertyKey>{tag}); }
 
     // --- Events ---
-    static constexpr int kBubbling = 0;
-    static constexpr int kCapturing = 1;
-    EventSignal<MouseEvent>& pointerSignal(int type, int phase) { return pointerSignals_[type][phase]; }
-    EventSignal<KeyEvent>& keySignal(int type, int phase) { return keySignals_[type][phase]; }
-    EventSignal<FocusEvent>& focusSignal(int type, int phase) { return focusSignals_[type][phase]; }
+    static constexpr EventPhase kBubbling = EventPhase::Bubbling;
+    static constexpr EventPhase kCapturing = EventPhase::Capturing;
+    EventSignal<MouseEvent>& pointerSignal(MouseEvent::Type type, EventPhase phase) {
+        return pointerSignals_.at(type)[size_t(phase)];
+    }
+    EventSignal<KeyEvent>& keySignal(KeyEvent::Type type, EventPhase phase) {
+        return keySignals_.at(type)[size_t(phase)];
+    }
+    EventSignal<FocusEvent>& focusSignal(FocusEvent::Type type, EventPhase phase) {
+        return focusSignals_.at(type)[size_t(phase)];
+    }
     // The signal for custom events of one class.
     EventSignal<UIEvent>& customEventSignal(std::type_index eventClass) {
         return customEventSignals_[eventClass];

@@ -26,6 +26,10 @@ struct FileDialogOptions {
     std::string clientId;
 };
 
+// Open: one existing file; Save: one file name, asking before overwriting; OpenFiles: any
+// number of existing files; Folder: one folder.
+enum class FileDialogKind { Open, Save, OpenFiles, Folder };
+
 enum class MessageIcon { Information, Warning, Error };
 
 // How a native window is made.
@@ -50,13 +54,27 @@ public:
     virtual bool setMenu(std::shared_ptr<OsMenu> menu);
     // Shell services that belong to the window: file and folder dialogs owned by it, message
     // boxes, the clipboard. Dialogs return an empty result when cancelled or when they fail.
-    virtual std::filesystem::path showOpenDialog(const FileDialogOptions& options);
-    virtual std::filesystem::path showSaveDialog(const FileDialogOptions& options);
-    virtual std::vector<std::filesystem::path> showOpenFilesDialog(const FileDialogOptions& options);
-    virtual std::filesystem::path showFolderDialog(const FileDialogOptions& options);
+    virtual std::vector<std::filesystem::path> showFileDialog(FileDialogKind kind,
+                                                              const FileDialogOptions& options);
+    std::filesystem::path showOpenDialog(const FileDialogOptions& options) {
+        return onePath(showFileDialog(FileDialogKind::Open, options));
+    }
+    std::filesystem::path showSaveDialog(const FileDialogOptions& options) {
+        return onePath(showFileDialog(FileDialogKind::Save, options));
+    }
+    std::vector<std::filesystem::path> showOpenFilesDialog(const FileDialogOptions& options) {
+        return showFileDialog(FileDialogKind::OpenFiles, options);
+    }
+    std::filesystem::path showFolderDialog(const FileDialogOptions& options) {
+        return onePath(showFileDialog(FileDialogKind::Folder, options));
+    }
     // A modal message box with an OK button.
     virtual void showMessage(const std::u16string& caption, const std::u16string& text,
                              MessageIcon icon = MessageIcon::Error);
+    // A modal question: `text` in bold, `detail` under it, and the buttons in order, the first
+    // the default. The index of the button chosen; -1 when the question was dismissed.
+    virtual int askQuestion(const std::u16string& text, const std::u16string& detail,
+                            const std::vector<std::u16string>& buttons);
     // Plain text on the clipboard; empty when there is none. Setting reports success.
     // Shows the file selected in the desktop's file manager (or at least its folder); reports
     // whether a file manager was reached.
@@ -105,6 +123,10 @@ public:
     WindowSignal onOwnerMoved;
 
 private:
+    static std::filesystem::path onePath(const std::vector<std::filesystem::path>& paths) {
+        return paths.empty() ? std::filesystem::path() : paths.front();
+    }
+
     bool destroyOnClose_ = true;
 };
 

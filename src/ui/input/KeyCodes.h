@@ -42,6 +42,7 @@ constexpr int32_t kSeparator = 108;
 constexpr int32_t kSubtract = 109;
 constexpr int32_t kDecimal = 110;
 constexpr int32_t kDivide = 111;
+constexpr int32_t kClear = 12;  // the keypad's centre key without Num Lock
 constexpr int32_t kF1 = 112;  // F1..F24 are 112..135
 constexpr int32_t kLeftShift = 160;
 constexpr int32_t kRightShift = 161;

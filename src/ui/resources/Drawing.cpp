@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/CanvasStateGuard.h"
+
 namespace cw::ui {
 namespace {
 
@@ -197,7 +199,7 @@ Drawing parseVectorDrawing(std::span<const std::uint8_t> bytes) {
 
 void paintDrawing(graphics::Canvas& canvas, const Drawing& drawing,
                   const DrawingPaintOptions& options) {
-    canvas.save();
+    graphics::CanvasStateGuard guard(canvas);
     canvas.scale(options.scale, options.scale);
     for (auto it = drawing.entries.rbegin(); it != drawing.entries.rend(); ++it) {
         if (it->hasFill)
@@ -209,7 +211,6 @@ void paintDrawing(graphics::Canvas& canvas, const Drawing& drawing,
                                                     options.overrideStrokeWidth.value_or(it->strokeWidth),
                                                     options.antiAlias));
     }
-    canvas.restore();
 }
 
 }  // namespace cw::ui

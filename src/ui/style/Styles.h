@@ -55,8 +55,10 @@ struct TextLineHeight : FixedFloatTag<1300> {};
 struct TextBaseLine : FixedFloatTag<1000> {};
 struct TextCapLine : FixedFloatTag<300> {};
 struct TextLeading : FixedFloatTag<0> {};
+// A label's text as written, or turned to upper or lower case.
+enum TextCaseValue : int32_t { kTextAsWritten = 0, kTextUpperCase = 1, kTextLowerCase = 2 };
 struct TextCase : Tag<int32_t> {
-    static int32_t defaultValue() { return 0; }
+    static int32_t defaultValue() { return kTextAsWritten; }
 };
 struct TextUnderline : Tag<bool> {
     static bool defaultValue() { return false; }

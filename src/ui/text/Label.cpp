@@ -7,6 +7,7 @@
 #include "base/GraphemeBreaks.h"
 #include "base/ProgramLocale.h"
 #include "graphics/Canvas.h"
+#include "graphics/CanvasStateGuard.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIRoot.h"
 #include "ui/style/Styles.h"
@@ -174,7 +175,8 @@ void Label::appendSpan(std::u16string_view visible, bool underline, bool bold,
 
 void Label::applyTextCase() {
     const int32_t textCase = style<styles::TextCase>();
-    if (textCase == 1 || textCase == 2) changeCase(displayText_, textCase == 1);
+    if (textCase == styles::kTextUpperCase || textCase == styles::kTextLowerCase)
+        changeCase(displayText_, textCase == styles::kTextUpperCase);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +377,7 @@ void Label::paint(graphics::Canvas& canvas) {
     const float thickness =
         std::max(fontMetrics().underlineThickness.value_or(1.0f), 1.0f / scale());
 
-    canvas.save();
+    graphics::CanvasStateGuard guard(canvas);
     if (upsideDown_) {
         canvas.translate(width(), height());
         canvas.rotate(-180);
@@ -404,7 +406,6 @@ void Label::paint(graphics::Canvas& canvas) {
             }
         }
     }
-    canvas.restore();
 }
 
 // ---------------------------------------------------------------------------------------------

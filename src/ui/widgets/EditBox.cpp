@@ -115,6 +115,10 @@ void EditBox::build() {
 // --- Properties
 
 void EditBox::setText(const std::u16string& text) {
+    // A value from outside starts the box's own history afresh.
+    undoStates_.clear();
+    redoStates_.clear();
+    typingRun_ = false;
     if (!state_.setText(text)) return;
     label_->setText(text);
     textChanged();
@@ -273,15 +277,43 @@ int32_t EditBox::indexAtPointer(const MouseEvent& event) const {
 
 bool EditBox::moveCaret(int32_t position, bool extend) {
     if (!state_.moveCaret(position, extend)) return false;
+    typingRun_ = false;
     restartBlink();
     repaint();
     requestCaretIntoView();
     return true;
 }
 
-void EditBox::insert(std::u16string_view s) {
-    if (state_.insert(s)) label_->setText(state_.text());
+void EditBox::insert(std::u16string_view s, bool typed) {
+    TextState before = currentTextState();
+    if (state_.insert(s)) {
+        label_->setText(state_.text());
+        if (!(typed && typingRun_)) {
+            undoStates_.push_back(std::move(before));
+            if (undoStates_.size() > kMaxTextStates) undoStates_.erase(undoStates_.begin());
+        }
+        redoStates_.clear();
+        typingRun_ = typed;
+    }
     textChanged();
+}
+
+EditBox::TextState EditBox::currentTextState() const {
+    return {state_.text(), state_.selectionStart(), state_.selectionEnd()};
+}
+
+void EditBox::stepText(std::vector<TextState>& from, std::vector<TextState>& to) {
+    if (from.empty()) return;
+    to.push_back(currentTextState());
+    const TextState state = std::move(from.back());
+    from.pop_back();
+    state_.setText(state.text);
+    state_.moveCaret(state.selectionStart, false);
+    state_.moveCaret(state.selectionEnd, true);
+    label_->setText(state_.text());
+    typingRun_ = false;
+    textChanged();
+    restartBlink();
 }
 
 void EditBox::textChanged() {
@@ -371,6 +403,9 @@ void EditBox::keyDown(KeyEvent& event) {
             break;
     }
     if (event.modifiers == modifier::kControl) controlShortcut(event.keyCode);
+    if (event.modifiers == (modifier::kControl | modifier::kShift) &&
+        event.keyCode == key::letter('Z'))
+        stepText(redoStates_, undoStates_);
     event.handled = true;
 }
 
@@ -400,6 +435,10 @@ void EditBox::controlShortcut(int32_t key) {
             insert(u"");
             restartBlink();
         }
+    } else if (key == key::letter('Z')) {
+        stepText(undoStates_, redoStates_);
+    } else if (key == key::letter('Y')) {
+        stepText(redoStates_, undoStates_);
     } else if (key == key::letter('A')) {
         state_.selectAll();
         restartBlink();
@@ -412,7 +451,7 @@ void EditBox::characterTyped(KeyEvent& event) {
     event.handled = true;
     const std::u16string typed = state_.takeCharacter(event.character);
     if (typed.empty()) return;
-    insert(typed);
+    insert(typed, true);
     restartBlink();
 }
 

@@ -88,7 +88,7 @@ private:
     int32_t indexAtPointer(const MouseEvent& event) const;
 
     bool moveCaret(int32_t position, bool extend);
-    void insert(std::u16string_view s);
+    void insert(std::u16string_view s, bool typed = false);
     void textChanged();
     void restartBlink();
     void requestCaretIntoView();
@@ -99,6 +99,15 @@ private:
     void keyDown(KeyEvent& event);
     void arrowKey(int32_t key, bool shift, bool ctrl);
     void controlShortcut(int32_t key);
+    // The box's own undo and redo of its text (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y): each edit is a
+    // step, except that a run of typed characters is one.
+    struct TextState {
+        std::u16string text;
+        int32_t selectionStart, selectionEnd;
+    };
+    static constexpr size_t kMaxTextStates = 100;
+    TextState currentTextState() const;
+    void stepText(std::vector<TextState>& from, std::vector<TextState>& to);
     void characterTyped(KeyEvent& event);
     void focusGained(FocusEvent& event);
     void focusLost(FocusEvent& event);
@@ -107,6 +116,9 @@ private:
     uint32_t now() const;
 
     TextEditState state_;
+    std::vector<TextState> undoStates_;
+    std::vector<TextState> redoStates_;
+    bool typingRun_ = false;
     int32_t minLines_ = 1;
     int32_t minChars_ = 1;
     bool editable_ = true;

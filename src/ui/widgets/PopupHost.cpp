@@ -10,8 +10,7 @@ namespace cw::ui {
 namespace {
 
 bool closesOnPress(const MouseEvent& event) {
-    const int button = static_cast<int>(event.button);
-    return button == 0 || button == 1;  // left or right
+    return event.button == MouseEvent::Button::Left || event.button == MouseEvent::Button::Right;
 }
 
 }  // namespace
@@ -57,6 +56,7 @@ void PopupHost::hostAttached(const std::shared_ptr<UI>& host) {
     if (closing_) return;
     if (flags_ & CloseOnWindowFocusLost)
         windowFocusLost_ = host->onWindowFocusLost.connect([this] { closePopup(); });
+    if (!(flags_ & ClickThrough)) host->holdInput(shared_from_this());
     // The popup is its own focus scope: keys no longer reach the window underneath.
     auto focused = host->focused();
     bool inside = false;
@@ -74,6 +74,7 @@ void PopupHost::closePopup() {
     setKeepsFocus(false);
     windowFocusLost_.disconnect();
     if (auto h = host()) {
+        h->releaseInput(*this);
         auto focused = h->focused();
         bool inside = false;
         for (auto c = focused; c && !inside; c = c->parent()) inside = c.get() == this;

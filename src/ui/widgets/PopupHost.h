@@ -9,8 +9,9 @@
 namespace cw::ui {
 
 // Covers the popup layer and holds one popup's content. Unless click-through, it takes every
-// pointer event, so the window underneath is blocked while the popup is shown. It is its own tab
-// scope, and takes the keyboard focus when shown, giving it back when it closes.
+// pointer event and holds the host's input (UI::holdInput), so nothing underneath acts on a key
+// or a click while the popup is shown. It is its own tab scope, and takes the keyboard focus
+// when shown, giving it back when it closes.
 class PopupHost : public FadeContainer {
 public:
     // The flags of showPopup.

@@ -201,4 +201,13 @@ void TextButton::propertiesChanged(const Keys& keys) {
     }
 }
 
+void TextButton::setAccentStyle(const UIComponent& palette) {
+    setCornerRadius(3);
+    setStyle<BackgroundColor>(palette.style<styles::ActiveColor>());
+    setStyle<HoveredBackgroundColor>(palette.style<styles::HandleColor>());
+    setStyle<ClickedBackgroundColor>(palette.style<styles::HandleColor>());
+    setStyle<styles::TextColor>(palette.style<styles::ControlBackgroundColor>());
+    setStyle<styles::TextColorHover>(palette.style<styles::ControlBackgroundColor>());
+}
+
 }  // namespace cw::ui

@@ -54,6 +54,9 @@ public:
     void setIconColour(graphics::Color colour);
     bool keyboardHighlight() const { return keyboardHighlight_; }
     void setKeyboardHighlight(bool b);
+    // The look of a panel's main action: rounded, filled with the active colour of `palette`
+    // (the handle colour under the pointer and while pressed), text in its control background.
+    void setAccentStyle(const UIComponent& palette);
 
     bool hovered() const { return clickHandler_.hovered(); }
     bool pressed() const { return clickHandler_.pressed(); }

@@ -191,6 +191,50 @@ TEST_P(GenerationCancelTest, CancelKeepsTheExistingBankAndLeavesNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(ByButtonAndByEscape, GenerationCancelTest, ::testing::Bool());
 
+// Closing the window while the bank is written asks first; the default keeps it going.
+class GenerationCloseTest : public GenerationCancelTest {};
+
+TEST_F(GenerationCloseTest, ClosingAsksAndStopAndQuitCancelsCleanly) {
+    for (int i = 0; i < 3; ++i) content("kit/a" + std::to_string(i) + ".lfo", {1});
+    content("kit/m.lfo", {3});
+    controller->addPath(filesFolder() / "kit");
+    settle();
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path bank = outFolder() / "kit.bank";
+    auto popup = generate(bank);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(runUntil([&] { return popup->progress().currentFile == pipe; }));
+
+    window->onCloseRequested.emit(*window);  // dismissed: as "Keep Generating"
+    window->queueQuestionAnswer(0);
+    window->onCloseRequested.emit(*window);
+    ASSERT_EQ(window->questions().size(), 2u);
+    EXPECT_EQ(window->questions()[0].text, u"A bank is being generated");
+    EXPECT_EQ(window->questions()[0].detail, u"Stop it and quit?");
+    EXPECT_EQ(window->questions()[0].buttons,
+              (std::vector<std::u16string>{u"Keep Generating", u"Stop and Quit"}));
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(popup->outcome(), Outcome::Running);
+
+    window->queueQuestionAnswer(1);
+    window->onCloseRequested.emit(*window);
+    EXPECT_FALSE(window->isOpen());
+    bool fed = false;
+    ASSERT_TRUE(runUntil([&] {
+        if (!fed) fed = feed(pipe);
+        return !main->generation();
+    }));
+    EXPECT_EQ(popup->outcome(), Outcome::Cancelled);
+    EXPECT_TRUE(outFiles().empty()) << "no bank and no temporary file";
+}
+
+TEST_F(GenerationProgressTest, ClosingWithoutABankBeingWrittenAsksNothing) {
+    window->onCloseRequested.emit(*window);
+    EXPECT_TRUE(window->questions().empty());
+    EXPECT_FALSE(window->isOpen());
+}
+
 TEST_F(GenerationProgressTest, AFailingItemIsShownWithItsCaptionAndWritesNothing) {
     content("kit/a.wav", wav());
     const auto broken = content("kit/b.wav", wav());

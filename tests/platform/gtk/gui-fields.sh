@@ -28,11 +28,7 @@ shot() {
 
 start_program
 xdotool windowfocus --sync "$window"
-# Window coordinates of a point of the content: it starts below the menu bar, whose height is
-# what the window has beyond the content's initial 630 units.
-height=$(xwininfo -id "$window" | awk '/Height/{print $2}')
-top=$((height - 630))
-click_at() { xdotool mousemove --window "$window" "$1" $((top + $2)) click "${3:-1}"; }
+content_origin
 
 # The title: a click on its placeholder opens the editor; é has no key on the US layout, so
 # xdotool sends it through a keysym mapped for the moment (Unicode input).
@@ -72,7 +68,7 @@ if [ -n "${CW_GUI_SHOTS:-}" ]; then
     click_at 300 291
     xdotool mousemove --window "$window" 56 12 click 1
     sleep 0.5
-    xdotool key Down Down Down Down Return
+    xdotool key Down Down Down Down Down Return  # Undo, then past the disabled Redo
     sleep 0.5
     xdotool type --delay 40 "Ana"
     shot fields-one-field-popup.png

@@ -181,3 +181,12 @@ drag_files() {
     wait "$source_pid" || fail "drag source failed: $(cat "$sandbox/drag.out")"
     drop_answer=$(tail -1 "$sandbox/drag.out")
 }
+
+# content_origin: sets top, where the content starts below the menu bar (the height the window
+# has beyond the content's initial 630 units), for click_at X Y [BUTTON] in content units.
+content_origin() {
+    local height
+    height=$(xwininfo -id "$window" | awk '/Height/{print $2}')
+    top=$((height - 630))
+}
+click_at() { xdotool mousemove --window "$window" "$1" $((top + $2)) click "${3:-1}"; }

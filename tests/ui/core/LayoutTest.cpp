@@ -52,6 +52,17 @@ TEST_F(LayoutTest, ContentOutgrowsMaximumUnlessClipping) {
     }
 }
 
+TEST_F(LayoutTest, SwitchingClippingOnLaterLimitsTheSizeAgain) {
+    auto parent = add(root(), makeProbe());
+    parent->setMaximumWidth(100);
+    add(parent, makeProbe(300, 10));
+    ui->validate();
+    ASSERT_EQ(parent->width(), 300);
+    parent->setClipsChildren(true);
+    ui->validate();
+    EXPECT_EQ(parent->width(), 100);
+}
+
 TEST_F(LayoutTest, CentredChildRoundsToWholeUnits) {
     auto parent = add(root(), makeProbe(100, 100));
     auto child = add(parent, makeProbe(51, 10));

@@ -80,7 +80,7 @@ TEST_F(FocusTest, FocusChangesSendLostThenGained) {
     settle();
     std::vector<std::string> log;
     for (auto [c, name] : {std::pair{a, "a"}, std::pair{b, "b"}})
-        for (int type : {FocusEvent::Gained, FocusEvent::Lost})
+        for (FocusEvent::Type type : {FocusEvent::Gained, FocusEvent::Lost})
             c->focusSignal(type, UIComponent::kBubbling)
                 .connect([&log, name = std::string(name)](FocusEvent& e) {
                     log.push_back(name + (e.type == FocusEvent::Gained ? " gained" : " lost"));
@@ -156,7 +156,7 @@ TEST_F(FocusTest, TabOutsideAnyScopeIsReportedUnhandled) {
     field(0, 30);
     settle();
     int unhandledKeyDowns = 0;
-    ui->onUnhandledEvent[MouseEvent::kTypeCount + KeyEvent::KeyDown].connect([&](UIEvent& e) {
+    ui->onUnhandledEvent(KeyEvent::KeyDown).connect([&](UIEvent& e) {
         auto& key = static_cast<KeyEvent&>(e);
         EXPECT_EQ(key.keyCode, key::kTab);
         ++unhandledKeyDowns;

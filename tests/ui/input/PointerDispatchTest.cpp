@@ -20,7 +20,7 @@ protected:
     // Records every pointer event of `type` that reaches `c`, in both phases.
     void record(const std::shared_ptr<UIComponent>& c, const std::string& name,
                 MouseEvent::Type type) {
-        for (int phase : {UIComponent::kBubbling, UIComponent::kCapturing})
+        for (EventPhase phase : {EventPhase::Bubbling, EventPhase::Capturing})
             c->pointerSignal(type, phase).connect([this, name, phase](MouseEvent& e) {
                 log.push_back({name, phase, e.localPosition, e.type, e.pointerSource});
             });
@@ -28,7 +28,7 @@ protected:
 
     struct Entry {
         std::string name;
-        int phase;
+        EventPhase phase;
         graphics::Point local;
         MouseEvent::Type type = MouseEvent::Move;
         MouseEvent::PointerSource source = MouseEvent::PointerSource::Mouse;
@@ -47,7 +47,7 @@ TEST_F(PointerDispatchTest, PressTravelsFromTheRootDownAndBackUpWithLocalPositio
     record(outer, "outer", MouseEvent::ButtonDown);
     record(inner, "inner", MouseEvent::ButtonDown);
     int unhandled = 0;
-    ui->onUnhandledEvent[MouseEvent::ButtonDown].connect([&](UIEvent& e) {
+    ui->onUnhandledEvent(MouseEvent::ButtonDown).connect([&](UIEvent& e) {
         ++unhandled;
         EXPECT_EQ(e.current, nullptr);
         EXPECT_EQ(e.target, inner);
@@ -55,7 +55,7 @@ TEST_F(PointerDispatchTest, PressTravelsFromTheRootDownAndBackUpWithLocalPositio
 
     moveTo(35, 40);
     EXPECT_FALSE(press());
-    const int capture = UIComponent::kCapturing, bubble = UIComponent::kBubbling;
+    const EventPhase capture = EventPhase::Capturing, bubble = EventPhase::Bubbling;
     EXPECT_EQ(log, (std::vector<Entry>{{"root", capture, {35, 40}},
                                        {"outer", capture, {25, 30}},
                                        {"inner", capture, {5, 10}},

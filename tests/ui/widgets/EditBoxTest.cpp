@@ -479,5 +479,33 @@ TEST_F(ScrollingFixture, APressAnywhereOverTheBoxReachesTheEditBox) {
     EXPECT_EQ(ui->focused(), field->editBox());
 }
 
+TEST_F(EditBoxFixture, CtrlZTakesBackTheBoxsOwnEditsAndATypedRunIsOne) {
+    withText(u"kit", 3);
+    type(u" one");
+    hit(key::kLeft);
+    type(u"X");
+    clipboardWindow->clipboard = u"[p]";
+    hit('V', kControl);
+    EXPECT_EQ(box->text(), u"kit onX[p]e");
+    EXPECT_TRUE(hit('Z', kControl));
+    EXPECT_EQ(box->text(), u"kit onXe");
+    hit('Z', kControl);
+    EXPECT_EQ(box->text(), u"kit one") << "the moved caret ended the typed run";
+    hit('Z', kControl);
+    EXPECT_EQ(box->text(), u"kit");
+    hit('Z', kControl);
+    EXPECT_EQ(box->text(), u"kit") << "nothing before the value it was given";
+    hit('Z', kControl | kShift);
+    EXPECT_EQ(box->text(), u"kit one");
+    hit('Y', kControl);
+    EXPECT_EQ(box->text(), u"kit onXe");
+    type(u"!");
+    hit('Y', kControl);
+    EXPECT_EQ(box->text(), u"kit onX!e") << "a new edit drops what could be redone";
+    box->setText(u"fresh");
+    hit('Z', kControl);
+    EXPECT_EQ(box->text(), u"fresh");
+}
+
 }  // namespace
 }  // namespace cw::ui

@@ -118,7 +118,7 @@ TEST_F(PopupHostTest, EscapeClosesUnlessTheContentTakesIt) {
     EXPECT_FALSE(popup->closing());
     takesEscape.disconnect();
     popup->setClosesOnEscape(false);
-    EXPECT_FALSE(ui->keyDown(key::kEscape));
+    EXPECT_TRUE(ui->keyDown(key::kEscape)) << "held by the modal popup, though nothing took it";
     EXPECT_FALSE(popup->closing());
     popup->setClosesOnEscape(true);
     EXPECT_TRUE(ui->keyDown(key::kEscape));
