@@ -258,9 +258,22 @@ struct GtkUIWindow::Native {
 
     void modifiersFrom(guint state) { input->modifiersChanged(modifiersFromState(state)); }
 
+    // The toolkit's code for the key; with a non-Latin group active, the key's Latin letter.
+    static int32_t keyCodeOf(const GdkEventKey* event) {
+        GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+        return keyCodeFromEvent(event->keyval, event->hardware_keycode, event->group,
+                                [keymap](uint16_t keycode, int group) {
+                                    guint keyval = 0;
+                                    gdk_keymap_translate_keyboard_state(
+                                        keymap, keycode, GdkModifierType(0), group, &keyval,
+                                        nullptr, nullptr, nullptr);
+                                    return uint32_t(keyval);
+                                });
+    }
+
     bool keyPressed(GdkEventKey* event) {
         input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, true));
-        const ui::KeyOutcome outcome = input->keyDown(keyCodeFromKeyval(event->keyval));
+        const ui::KeyOutcome outcome = input->keyDown(keyCodeOf(event));
         if (destroying) return true;  // the key closed the window
         bool handled = outcome != ui::KeyOutcome::Unhandled;
         // Characters come through the input method, also for keys the host took, so dead keys,
@@ -274,7 +287,7 @@ struct GtkUIWindow::Native {
     bool keyReleased(GdkEventKey* event) {
         input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, false));
         gtk_im_context_filter_keypress(im, event);
-        input->keyUp(keyCodeFromKeyval(event->keyval));
+        input->keyUp(keyCodeOf(event));
         return true;
     }
 
