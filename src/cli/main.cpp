@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AllocatorTuning.h"
 #include "cli/DecodeCommand.h"
 #include "cli/ExtractCommand.h"
 #include "cli/InfoCommand.h"
@@ -60,6 +61,7 @@ bool takeVerbose(std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cw::base::keepFreedMemoryForReuse();
     // Every command logs where the program does: "Cratewright.log" in the shared data folder.
     cw::cli::configureProgramLog();
     std::vector<std::string> arguments(argv + 1, argv + argc);
