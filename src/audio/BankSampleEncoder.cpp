@@ -344,17 +344,6 @@ constexpr std::uint64_t kFrameSizesAt = kStreamInfo + 4;
 constexpr std::uint64_t kFormatAt = kStreamInfo + 10;
 constexpr std::uint64_t kMd5At = kStreamInfo + 18;
 
-// The samples as libFLAC takes its MD5 over them at 24 bits: three bytes each, little-endian,
-// written to `out` (3 x the samples' count).
-void md5Input(std::span<const FLAC__int32> samples, std::uint8_t* out) {
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto value = std::uint32_t(samples[i]);
-        out[3 * i] = std::uint8_t(value);
-        out[3 * i + 1] = std::uint8_t(value >> 8);
-        out[3 * i + 2] = std::uint8_t(value >> 16);
-    }
-}
-
 // Writes the MD5 signature into a finished stream's STREAMINFO and returns to its end.
 void writeMd5(base::SpillBuffer& out, const base::Md5::Digest& md5) {
     out.seek(kMd5At);
@@ -389,7 +378,7 @@ std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& sou
     while (const std::size_t count = source.read(blocks.samples)) {
         const auto quantised = blocks.quantised.first(count);
         quantiseTo24Bits(blocks.samples.first(count), gain, quantised.data());
-        md5Input(quantised, md5Bytes.get());
+        packLow24Bits(quantised, md5Bytes.get());
         md5.update(std::span(md5Bytes.get(), count * 3));
         if (!FLAC__stream_encoder_process_interleaved(encoder, quantised.data(),
                                                       unsigned(count / channels))) {
@@ -443,7 +432,7 @@ private:
 void appendMd5Input(std::span<const FLAC__int32> samples, std::vector<std::uint8_t>& out) {
     const std::size_t start = out.size();
     out.resize(start + samples.size() * 3);
-    md5Input(samples, out.data() + start);
+    packLow24Bits(samples, out.data() + start);
 }
 
 // Reads `frames` frames from `source` in blocks, calling `use` with each block's samples;

@@ -10,6 +10,7 @@
 namespace {
 
 using cw::audio::kFullScale24;
+using cw::audio::packLow24Bits;
 using cw::audio::peakMagnitude;
 using cw::audio::quantiseTo24Bits;
 
@@ -79,6 +80,20 @@ TEST(SampleQuantiser, AgreesWithLroundOverManySamplesAndGains) {
             }
         }
     }
+    // Special values next to ordinary ones, at every position of a block: each sample is
+    // quantised on its own, whichever lane it falls in.
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(), -2.0f, 0.5f, -0.0f};
+    for (const float special : specials) {
+        for (std::size_t at = 0; at < 9; ++at) {
+            std::vector<float> mixed(9, 0.3f);
+            mixed[at] = special;
+            std::vector<std::int32_t> out(mixed.size());
+            quantiseTo24Bits(mixed, 1.0, out.data());
+            for (std::size_t k = 0; k < mixed.size(); ++k)
+                ASSERT_EQ(out[k], reference(mixed[k], 1.0)) << special << " at " << at;
+        }
+    }
     // Every exact tie of a 16-bit source at unit gain, both signs.
     for (std::int32_t value = -32768; value < 32768; ++value) {
         const float sample = float(value) / 32768.0f;
@@ -100,6 +115,36 @@ TEST(SampleQuantiser, PeakIgnoresNonFiniteSamplesWhereverTheyStand) {
     EXPECT_EQ(peakMagnitude(samples), 0.99f);
     EXPECT_EQ(peakMagnitude(std::vector<float>{nan, -inf}), 0.0f);
     EXPECT_EQ(peakMagnitude({}), 0.0f);
+    // The largest value and a non-finite one at every pair of positions of short blocks.
+    for (std::size_t size = 1; size <= 9; ++size) {
+        for (std::size_t top = 0; top < size; ++top) {
+            for (std::size_t bad = 0; bad < size; ++bad) {
+                std::vector<float> block(size, -0.25f);
+                block[top] = -0.75f;
+                if (bad != top) block[bad] = bad % 2 ? nan : -inf;
+                ASSERT_EQ(peakMagnitude(block), 0.75f) << size << " " << top << " " << bad;
+            }
+        }
+    }
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    EXPECT_EQ(peakMagnitude(std::vector<float>{-0.0f, tiny, -0.0f, 0.0f, -tiny}), tiny);
+}
+
+// The bytes a FLAC stream's MD5 signature is taken over: three per sample, least significant
+// first, for every count of samples around the four a step packs.
+TEST(SampleQuantiser, PacksTheLowThreeBytesOfEachSample) {
+    const std::int32_t values[] = {0,        1,         -1,       8388607, -8388607,
+                                   0x123456, -0x123456, 0x7abcde, 65536,   -65536};
+    for (std::size_t count = 0; count <= std::size(values); ++count) {
+        std::vector<std::uint8_t> packed(3 * count + 1, 0xAA);
+        packLow24Bits(std::span(values, count), packed.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto value = std::uint32_t(values[i]);
+            for (std::size_t b = 0; b < 3; ++b)
+                ASSERT_EQ(packed[3 * i + b], std::uint8_t(value >> (8 * b))) << count << " " << i;
+        }
+        EXPECT_EQ(packed[3 * count], 0xAA) << "nothing written beyond " << count << " samples";
+    }
 }
 
 }  // namespace
