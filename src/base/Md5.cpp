@@ -25,9 +25,10 @@ std::uint32_t loadLittle(const std::uint8_t* bytes) {
 
 }  // namespace
 
-// One step of a round: `mixed` is the round's function of b, c and d.
+// One step of a round: `mix` is the round's function of b, c and d. The word and the constant
+// are added first: they do not wait for the step before, b (which does) is mixed in last.
 #define CW_MD5_STEP(mix, a, b, c, d, word, sine, shift) \
-    a = b + std::rotl(a + (mix) + (word) + (sine), shift)
+    a = b + std::rotl(a + (word) + (sine) + (mix), shift)
 
 void Md5::transform(const std::uint8_t* block) {
     std::uint32_t w[16];
@@ -36,30 +37,36 @@ void Md5::transform(const std::uint8_t* block) {
     const auto f = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) {
         return z ^ (x & (y ^ z));
     };
+    // (x & z) | (y & ~z), its two halves sharing no bit: as a sum, y & ~z does not wait for x.
     const auto g = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-        return y ^ (z & (x ^ y));
+        return (x & z) + (y & ~z);
     };
     const auto h = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; };
     const auto k = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); };
-    // Four steps at a time, the registers rotating through the argument positions.
+    // Four steps at a time, the registers rotating through the argument positions. Unrolled,
+    // the words' indices and the constants are fixed in the code (GCC does not at -O2).
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4) {
         CW_MD5_STEP(f(b, c, d), a, b, c, d, w[i], kSines[i], 7);
         CW_MD5_STEP(f(a, b, c), d, a, b, c, w[i + 1], kSines[i + 1], 12);
         CW_MD5_STEP(f(d, a, b), c, d, a, b, w[i + 2], kSines[i + 2], 17);
         CW_MD5_STEP(f(c, d, a), b, c, d, a, w[i + 3], kSines[i + 3], 22);
     }
+#pragma GCC unroll 4
     for (int i = 16; i < 32; i += 4) {
         CW_MD5_STEP(g(b, c, d), a, b, c, d, w[(5 * i + 1) % 16], kSines[i], 5);
         CW_MD5_STEP(g(a, b, c), d, a, b, c, w[(5 * i + 6) % 16], kSines[i + 1], 9);
         CW_MD5_STEP(g(d, a, b), c, d, a, b, w[(5 * i + 11) % 16], kSines[i + 2], 14);
         CW_MD5_STEP(g(c, d, a), b, c, d, a, w[(5 * i + 16) % 16], kSines[i + 3], 20);
     }
+#pragma GCC unroll 4
     for (int i = 32; i < 48; i += 4) {
         CW_MD5_STEP(h(b, c, d), a, b, c, d, w[(3 * i + 5) % 16], kSines[i], 4);
         CW_MD5_STEP(h(a, b, c), d, a, b, c, w[(3 * i + 8) % 16], kSines[i + 1], 11);
         CW_MD5_STEP(h(d, a, b), c, d, a, b, w[(3 * i + 11) % 16], kSines[i + 2], 16);
         CW_MD5_STEP(h(c, d, a), b, c, d, a, w[(3 * i + 14) % 16], kSines[i + 3], 23);
     }
+#pragma GCC unroll 4
     for (int i = 48; i < 64; i += 4) {
         CW_MD5_STEP(k(b, c, d), a, b, c, d, w[(7 * i) % 16], kSines[i], 6);
         CW_MD5_STEP(k(a, b, c), d, a, b, c, w[(7 * i + 7) % 16], kSines[i + 1], 10);
