@@ -128,6 +128,10 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
         if (stop.stop_requested()) throw WorkCancelled();
         return;
     }
+    if (workers_ == 1) {
+        runOnThisThread(count, produce, consume, stop);
+        return;
+    }
     // The item being consumed counts too: 2 x workers in all.
     idle_ = 0;
     allTaken_ = false;
@@ -178,6 +182,17 @@ void OrderedWorkPool::run(std::size_t count, const Produce& produce, const Consu
         consume(index, std::move(*slot->bytes));
     }
     // A stop requested while the last item was consumed still counts: nothing was committed.
+    if (stop.stop_requested()) throw WorkCancelled();
+}
+
+void OrderedWorkPool::runOnThisThread(std::size_t count, const Produce& produce,
+                                      const Consume& consume, std::stop_token stop) const {
+    for (std::size_t index = 0; index < count; ++index) {
+        if (stop.stop_requested()) throw WorkCancelled();
+        ItemBytes bytes = produce(index);
+        if (stop.stop_requested()) throw WorkCancelled();
+        consume(index, std::move(bytes));
+    }
     if (stop.stop_requested()) throw WorkCancelled();
 }
 

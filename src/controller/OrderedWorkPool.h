@@ -28,7 +28,9 @@ public:
 // Makes items 0 .. count-1 on a pool of worker threads and hands them to the caller's thread
 // strictly in index order. At most two items per worker are made but not yet handed over, so
 // the memory held does not grow with the number of items. A worker stays while items are being
-// made, to run the jobs they post to helpers().
+// made, to run the jobs they post to helpers(). With one worker, the caller's thread makes the
+// items itself, one at a time: handing each item from one thread to the other cost more than a
+// short item's encoding.
 class OrderedWorkPool {
 public:
     // Runs on a worker; may throw.
@@ -55,6 +57,9 @@ public:
              std::stop_token stop = {}) const;
 
 private:
+    void runOnThisThread(std::size_t count, const Produce& produce, const Consume& consume,
+                         std::stop_token stop) const;
+
     unsigned workers_;
     mutable base::JobQueue helpers_;
     mutable std::atomic<unsigned> idle_ = 0;
