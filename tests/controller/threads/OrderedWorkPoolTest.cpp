@@ -138,15 +138,15 @@ TEST(OrderedWorkPool, AnItemMadeWhileTheStopCameIsNotConsumed) {
     for (unsigned workers : {1u, 2u, 8u}) {
         std::stop_source stop;
         std::vector<std::size_t> consumed;
-        EXPECT_THROW(OrderedWorkPool(workers).run(
-                         100,
-                         [&](std::size_t i) {
-                             if (i == 2) stop.request_stop();
-                             return ItemBytes(std::string("x"));
-                         },
-                         [&](std::size_t i, ItemBytes&&) { consumed.push_back(i); },
-                         stop.get_token()),
-                     WorkCancelled);
+        EXPECT_THROW(
+            OrderedWorkPool(workers).run(
+                100,
+                [&](std::size_t i) {
+                    if (i == 2) stop.request_stop();
+                    return ItemBytes(std::string("x"));
+                },
+                [&](std::size_t i, ItemBytes&&) { consumed.push_back(i); }, stop.get_token()),
+            WorkCancelled);
         // Items before it may or may not have been consumed by then, with several workers.
         EXPECT_LE(consumed.size(), 2u) << workers << " workers";
         for (std::size_t k = 0; k < consumed.size(); ++k) EXPECT_EQ(consumed[k], k);
