@@ -45,16 +45,12 @@ float peakOfWholeVectors(const float* samples, std::size_t vectors, float peak) 
 // Two samples, widened to doubles, quantised; the two values are in the low lanes.
 __m128i quantisePair(__m128d sample, __m128d gain) {
     const __m128d full = _mm_set1_pd(kFullScale24);
-    const __m128d one = _mm_set1_pd(1.0);
     const __m128d scaled = _mm_min_pd(
         _mm_max_pd(_mm_mul_pd(_mm_mul_pd(sample, gain), full), _mm_set1_pd(-kFullScale24)), full);
     const __m128d safe = _mm_and_pd(scaled, _mm_cmpord_pd(sample, sample));
-    const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(safe));
-    const __m128d fraction = _mm_sub_pd(safe, whole);
-    const __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, _mm_set1_pd(0.5)), one);
-    const __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, _mm_set1_pd(-0.5)), one);
-    // Whole numbers below 2^24: the sums and the conversion are exact.
-    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(whole, up), down));
+    const __m128i whole = _mm_cvttpd_epi32(safe);
+    const __m128d fraction = _mm_sub_pd(safe, _mm_cvtepi32_pd(whole));
+    return _mm_add_epi32(whole, _mm_cvttpd_epi32(_mm_add_pd(fraction, fraction)));
 }
 
 void quantiseWholeVectors(const float* samples, std::size_t vectors, double gain,

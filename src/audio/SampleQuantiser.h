@@ -16,14 +16,15 @@ float peakMagnitude(std::span<const float> samples, float peak = 0.0f);
 // One sample scaled by `gain` to 24-bit full scale and rounded half away from zero, as
 // std::lround rounds. Infinities go to full scale and NaN to 0, so a damaged float source still
 // encodes. Below 2^31 in magnitude the truncation and the fraction left over are exact, so
-// rounding on the fraction gives lround's integer without its call.
+// rounding on the fraction gives lround's integer without its call: twice the fraction,
+// truncated, is 1 from 0.5 up, -1 from -0.5 down and 0 between.
 inline std::int32_t quantiseTo24Bits(float sample, double gain) {
     const double scaled =
         std::clamp(double(sample) * gain * kFullScale24, -kFullScale24, kFullScale24);
     const double safe = sample == sample ? scaled : 0.0;
     const auto whole = std::int32_t(safe);
     const double fraction = safe - double(whole);
-    return whole + std::int32_t(fraction >= 0.5) - std::int32_t(fraction <= -0.5);
+    return whole + std::int32_t(fraction + fraction);
 }
 
 // The same for a block, sample by sample: `out` gets samples.size() values. `gain` is finite
