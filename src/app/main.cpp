@@ -8,7 +8,6 @@
 
 #include "app/Application.h"
 #include "app/Framework.h"
-#include "base/AllocatorTuning.h"
 #include "base/ProgramFile.h"
 #include "base/TextConversion.h"
 #include "log/Log.h"
@@ -47,7 +46,6 @@ bool answeredInformationOption(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (answeredInformationOption(argc, argv)) return 0;
-    cw::base::keepFreedMemoryForReuse();
     try {
         cw::app::Framework::Scope framework;
         std::vector<std::u16string> arguments;

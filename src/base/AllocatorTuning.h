@@ -8,7 +8,8 @@ namespace cw::base {
 // return as fresh pages that the kernel must fault in and zero, which cost a pack of many short
 // samples about a sixth of its time. What is kept is bounded: blocks above a few megabytes are
 // still mapped and unmapped on their own, and a thread's free memory beyond a limit is returned.
-// Call once, early in main; does nothing with an allocator it does not know.
+// Call once, early in main (cratewright-cli does); does nothing with an allocator it does not
+// know.
 void keepFreedMemoryForReuse();
 
 }  // namespace cw::base
