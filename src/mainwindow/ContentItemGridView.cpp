@@ -10,7 +10,9 @@
 
 namespace cw::mainwindow {
 
-ContentItemGridView::ContentItemGridView() : GridDataView(cellMaker()) {}
+ContentItemGridView::ContentItemGridView() : GridDataView(cellMaker()) {
+    setAccessibleName(u"Items");
+}
 
 std::shared_ptr<ContentItemGridView> ContentItemGridView::create() {
     auto view = std::make_shared<ContentItemGridView>();

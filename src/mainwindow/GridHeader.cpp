@@ -42,8 +42,11 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
         } else {
             cell->setHorizontalAlignment(ui::Alignment::Stretch);
         }
+        cell->setAccessibleRole(ui::AccessibleRole::ColumnHeader);
+        cell->setAccessibleName(column.title);
         if (auto title = cells.header ? cells.header(column.title) : nullptr) {
             title->setVerticalAlignment(ui::Alignment::Center);
+            title->setAccessibleRole(ui::AccessibleRole::None);
             cell->addChild(title);
         }
         if (column.sortable()) {
@@ -52,6 +55,7 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
             click->onClick.connect(
                 [sortClicked, i](ui::UIComponent&, ui::MouseEvent&) { sortClicked(int(i)); });
             clicks_.push_back(std::move(click));
+            cell->addAccessibleAction(u"click", [sortClicked, i] { sortClicked(int(i)); });
         }
         addChild(cell);
         cells_.push_back(cell);
@@ -61,9 +65,14 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
 void GridHeader::showSort(int column, bool descending) {
     chevronUp_->removeFromParent();
     chevronDown_->removeFromParent();
+    if (chevronColumn_ >= 0 && size_t(chevronColumn_) < cells_.size())
+        cells_[size_t(chevronColumn_)]->setAccessibleDescription({});
     chevronColumn_ = -1;
     if (column < 0 || size_t(column) >= cells_.size()) return;
-    cells_[size_t(column)]->addChild(descending ? chevronUp_ : chevronDown_);
+    const auto& cell = cells_[size_t(column)];
+    cell->addChild(descending ? chevronUp_ : chevronDown_);
+    cell->setAccessibleDescription(cell->accessibleName() +
+                                   (descending ? u", sorted descending" : u", sorted ascending"));
     chevronColumn_ = column;
 }
 

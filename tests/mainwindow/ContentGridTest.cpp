@@ -20,16 +20,6 @@ using Items = std::vector<ItemPtr>;
 
 class ContentGridTest : public testing::MainWindowHarness {
 protected:
-    // Adds the files (relative to the files folder) in one go and returns the items by file.
-    std::map<std::string, ItemPtr> add(const std::vector<std::string>& files) {
-        for (const auto& file : files) content("set/" + file, wav());
-        controller->addPath(filesFolder() / "set");
-        settle();
-        std::map<std::string, ItemPtr> byFile;
-        for (const auto& item : model->items())
-            byFile[std::filesystem::relative(item->srcPath(), filesFolder() / "set").string()] = item;
-        return byFile;
-    }
     const Items& shown() { return main->grid()->items(); }
     Items selected() { return main->grid()->selectedItems(); }
     std::shared_ptr<ui::UIComponent> headerCell(int column) {

@@ -503,6 +503,8 @@ void UI::setFocus(const std::shared_ptr<UIComponent>& component) {
     focused_ = component;
     if (component) sendFocusEvent(component, FocusEvent::Gained);
     onFocusChanged.emit(component);
+    if (old) old->notifyAccessible(AccessibleChange::States);
+    if (component) component->notifyAccessible(AccessibleChange::States);
 }
 
 bool UI::moveFocus(bool forward) {

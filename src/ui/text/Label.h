@@ -65,7 +65,9 @@ public:
     void update() override;
 
     const std::u16string& text() const { return text_; }
-    void setText(std::u16string text) { setProperty(text_, std::move(text)); }
+    void setText(std::u16string text) {
+        if (setProperty(text_, std::move(text))) notifyAccessible(AccessibleChange::Name);
+    }
     const std::u16string& breakCharacters() const { return breakCharacters_; }
     void setBreakCharacters(std::u16string characters) {
         setProperty(breakCharacters_, std::move(characters));
@@ -101,6 +103,10 @@ public:
 
     // Milliseconds of rest on an elided label before its tooltip shows.
     static constexpr uint32_t kTooltipDelay = 500;
+
+protected:
+    // The text as read, without markup.
+    std::u16string accessibleDefaultName() const override;
 
 private:
     struct SourceLine {

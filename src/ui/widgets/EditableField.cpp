@@ -35,6 +35,10 @@ EditableField::~EditableField() = default;
 void EditableField::build() {
     auto self = weak_from_this();
     setStyle<styles::MouseCursor>(Cursor::get(Cursor::Shape::Text));
+    // One text field for assistive tools, whether it shows its label or its editor.
+    setAccessibleRole(AccessibleRole::TextField);
+    setAccessibleState(kAccessibleEditable, true);
+    setAccessibleState(kAccessibleFocusable, true);
 
     overlay_ = std::make_shared<UIComponent>();
     overlay_->fill(0);
@@ -56,6 +60,7 @@ void EditableField::build() {
     label_->onMoved.connect([this](UIComponent&) { reposition(); }, self);
     label_->onResized.connect([this](UIComponent&) { reposition(); }, self);
     addChild(label_);
+    label_->setAccessibleRole(AccessibleRole::None);
 
     editor_ = ScrollableEditBox::create();
     editor_->setVisibility(Visibility::Collapsed);
@@ -69,14 +74,33 @@ void EditableField::build() {
     scroller->setFitHeight(false);
     editBox_ = editor_->editBox();
     editBox_->fill(0, 2, 0, 2);
+    editor_->setAccessibleRole(AccessibleRole::None);
+    editor_->scroller()->setAccessibleRole(AccessibleRole::None);
+    editBox_->setAccessibleRole(AccessibleRole::None);
 
-    editBox_->onTextChanged.connect([this](EditBox&) { refreshDisplay(); }, self);
+    editBox_->onTextChanged.connect(
+        [this](EditBox&) {
+            refreshDisplay();
+            notifyAccessible(AccessibleChange::Text);
+        },
+        self);
+
     editBox_->onEnter.connect([this](EditBox&) { commit(); }, self);
     editBox_->onEscape.connect([this](EditBox&) { cancel(); }, self);
     editBox_->focusSignal(FocusEvent::Gained, kBubbling)
-        .connect([this](FocusEvent&) { beginEditing(); }, self);
+        .connect(
+            [this](FocusEvent&) {
+                beginEditing();
+                setAccessibleState(kAccessibleFocused, true);
+            },
+            self);
     editBox_->focusSignal(FocusEvent::Lost, kBubbling)
-        .connect([this](FocusEvent&) { commit(); }, self);
+        .connect(
+            [this](FocusEvent&) {
+                setAccessibleState(kAccessibleFocused, false);
+                commit();
+            },
+            self);
     clickHandler_.attach(shared_from_this());
     clickHandler_.onClick.connect(
         [this](UIComponent&, MouseEvent& e) {
@@ -125,6 +149,7 @@ void EditableField::setPlaceholder(const std::u16string& text) {
     if (placeholder_ == text) return;
     placeholder_ = text;
     refreshDisplay();
+    notifyAccessible(AccessibleChange::Name);
 }
 
 bool EditableField::editing() const {
@@ -159,12 +184,48 @@ void EditableField::beginEditing() {
 
 void EditableField::commit() {
     if (!editing()) return;
-    const std::u16string text = editBox_->text();
-    if (text != value_) {
-        value_ = text;
-        onEditFinished.emit(*this, text);
-    }
+    takeEditedText();
     endEditing();
+}
+
+void EditableField::takeEditedText() {
+    const std::u16string text = editBox_->text();
+    if (text == value_) return;
+    value_ = text;
+    onEditFinished.emit(*this, text);
+}
+
+std::u16string EditableField::accessibleTextContent() const {
+    return editBox_->text();
+}
+
+int32_t EditableField::accessibleCaret() const {
+    return editBox_->caret();
+}
+
+bool EditableField::setAccessibleCaret(int32_t index) {
+    return editBox_->setAccessibleCaret(index);
+}
+
+std::pair<int32_t, int32_t> EditableField::accessibleSelection() const {
+    if (!editing()) return {editBox_->caret(), editBox_->caret()};
+    return editBox_->accessibleSelection();
+}
+
+bool EditableField::setAccessibleSelection(int32_t start, int32_t end) {
+    return editBox_->setAccessibleSelection(start, end);
+}
+
+// Outside editing an edit is typed and committed at once, as a click, typing and Enter would.
+bool EditableField::replaceAccessibleText(int32_t start, int32_t end, const std::u16string& text) {
+    if (!editBox_->replaceAccessibleText(start, end, text)) return false;
+    if (!editing()) takeEditedText();
+    return true;
+}
+
+bool EditableField::grabAccessibleFocus() {
+    beginEditing();
+    return editing();
 }
 
 void EditableField::cancel() {

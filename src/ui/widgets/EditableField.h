@@ -17,7 +17,7 @@ class ScrollableEditBox;
 // A value shown as a plain label (its placeholder in italics while the value is empty) that
 // turns into an editor when clicked: a ScrollableEditBox laid over the field in a popup. Enter
 // or the editor losing the focus commits the text, Escape restores the value.
-class EditableField : public UIComponent {
+class EditableField : public UIComponent, public AccessibleText {
 public:
     using EditFinishedSignal = base::Signal<EditableField&, const std::u16string&>;
     using FieldSignal = base::Signal<EditableField&>;
@@ -41,15 +41,31 @@ public:
     const std::shared_ptr<EditBox>& editBox() const { return editBox_; }
     const std::shared_ptr<HoverFadeContainer>& hoverHighlight() const { return highlight_; }
 
+    // Read and edited by an assistive tool like the editor; outside editing an edit commits.
+    AccessibleText* accessibleText() override { return this; }
+    std::u16string accessibleTextContent() const override;
+    int32_t accessibleCaret() const override;
+    bool setAccessibleCaret(int32_t index) override;
+    std::pair<int32_t, int32_t> accessibleSelection() const override;
+    bool setAccessibleSelection(int32_t start, int32_t end) override;
+    bool replaceAccessibleText(int32_t start, int32_t end, const std::u16string& text) override;
+    // Focusing the field opens its editor.
+    bool grabAccessibleFocus() override;
+
     // A changed text was committed (the field, the new text).
     EditFinishedSignal onEditFinished;
     // Editing began or ended.
     FieldSignal onEditingChanged;
 
+protected:
+    std::u16string accessibleDefaultName() const override { return placeholder_; }
+
 private:
     void build();
     void beginEditing();
     void commit();
+    // Makes the editor's text the value, telling onEditFinished when it changed.
+    void takeEditedText();
     void cancel();
     void endEditing();
     void refreshDisplay();

@@ -24,6 +24,9 @@ PopupHost::PopupHost(std::shared_ptr<UIComponent> content, int32_t flags)
     setKeepsFocus(true);
     const bool modal = !(flags_ & ClickThrough);
     setReceivesMouse(modal);
+    setAccessibleRole(AccessibleRole::Dialog);
+    setAccessibleState(kAccessibleModal, modal);
+    setAccessibleNameSource([this] { return content_ ? content_->accessibleName() : u""; });
     setVisibility(Visibility::Visible);
     if (content_) addChild(content_);
     invalidate(keys::kLayout);
@@ -70,6 +73,7 @@ void PopupHost::closePopup() {
     if (closing_) return;
     closing_ = true;
     const Ptr self = shared_from_this();
+    setAccessiblyHidden(true);
     setReceivesMouse(false);
     setKeepsFocus(false);
     windowFocusLost_.disconnect();

@@ -10,6 +10,7 @@ namespace cw::ui {
 Scroller::Scroller(int32_t orientation)
     : orientation_(orientation), content_(std::make_shared<UIComponent>()) {
     setClipsChildren(true);
+    setAccessibleRole(AccessibleRole::ScrollPane);
     // The wheel keeps working while a file is dragged over the window.
     setMetaModeFiltered(false);
     content_->anchorLeftTop(0, 0);
