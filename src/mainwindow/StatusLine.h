@@ -25,6 +25,7 @@ class ContentItemGridView;
 // ("3 of 97 items selected, 12.4 MB").
 class StatusLine : public ui::UIComponent {
 public:
+    static std::shared_ptr<StatusLine> create();
     StatusLine();
 
     void setup(std::shared_ptr<model::CratewrightModel> model,
@@ -36,6 +37,7 @@ public:
     void refresh();
 
 private:
+    void build();
     std::shared_ptr<model::CratewrightModel> model_;
     std::shared_ptr<controller::CratewrightController> controller_;
     std::weak_ptr<ContentItemGridView> grid_;
