@@ -329,6 +329,8 @@ std::shared_ptr<ui::UIComponent> GridDataView::makeCell(const Column& column,
     const auto role = cell->accessibleRole();
     if (role == ui::AccessibleRole::None || role == ui::AccessibleRole::Label)
         cell->setAccessibleRole(ui::AccessibleRole::TableCell);
+    // A cell drawn by its own parts reads as the column's text.
+    if (role == ui::AccessibleRole::None && column.text) cell->setAccessibleName(column.text(*item));
     return cell;
 }
 

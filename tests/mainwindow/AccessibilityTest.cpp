@@ -89,6 +89,7 @@ protected:
 
 TEST_F(AccessibilityTest, MainWindowWithASmallProjectIsATableWithNamedParts) {
     auto i = add({"kick.wav", "snare.wav", "hat.wav"});
+    i["kick.wav"]->author().setValue(u"Ana");
     model->name().setValue(u"Drums");
     main->grid()->selectOnly(i["snare.wav"]);
     settle();
@@ -144,6 +145,10 @@ TEST_F(AccessibilityTest, MainWindowWithASmallProjectIsATableWithNamedParts) {
         ASSERT_EQ(cells.size(), main->grid()->columns().size());
         EXPECT_EQ(cells[0]->accessibleRole(), AccessibleRole::TableCell);
         EXPECT_EQ(utf8(cells[0]->accessibleName()), names[r]);
+        // The author cell is drawn by its own parts and reads as the column's text.
+        const auto& author = cells[ContentItemGridModel::Author];
+        EXPECT_EQ(author->accessibleRole(), AccessibleRole::TableCell);
+        EXPECT_EQ(utf8(author->accessibleName()), names[r] == "kick" ? "Ana" : "");
     }
     // Components without a role (containers, the button's inner label) are not seen.
     for (const auto& c : all()) EXPECT_NE(c->accessibleRole(), AccessibleRole::None);
@@ -280,8 +285,10 @@ TEST_F(AccessibilityTest, EditingATextFieldThroughTheApiTypesAndCommits) {
     settle();
     EXPECT_TRUE(std::static_pointer_cast<ui::EditableField>(field)->editing());
     EXPECT_NE(field->accessibleStates() & ui::kAccessibleFocused, 0u);
+    seen.clear();
     EXPECT_TRUE(text->setAccessibleSelection(1, 3));
     EXPECT_EQ(text->accessibleSelection(), (std::pair<int32_t, int32_t>{1, 3}));
+    EXPECT_TRUE(changed(field.get(), AccessibleChange::Caret));
     host->character(u'X');
     window->keyDown(ui::key::kEnter);
     settle();

@@ -753,7 +753,7 @@ void AccessibleTree::changed(UIComponent& component, AccessibleChange change) {
             break;
         case AccessibleChange::Value:
             g_object_notify(G_OBJECT(object), "accessible-value");
-            if (auto v = component.accessibleValue())
+            if (auto v = component.accessibleValue(); v && ATK_IS_VALUE(object))
                 g_signal_emit_by_name(object, "value-changed", v->current, nullptr);
             break;
         case AccessibleChange::States: {
@@ -767,7 +767,7 @@ void AccessibleTree::changed(UIComponent& component, AccessibleChange change) {
         }
         case AccessibleChange::Text: {
             auto* text = component.accessibleText();
-            if (!text) break;
+            if (!text || !ATK_IS_TEXT(object)) break;
             const std::u16string before = node->text;
             const std::u16string after = text->accessibleTextContent();
             node->text = after;
@@ -792,7 +792,7 @@ void AccessibleTree::changed(UIComponent& component, AccessibleChange change) {
             break;
         }
         case AccessibleChange::Caret:
-            if (auto* text = component.accessibleText()) {
+            if (auto* text = component.accessibleText(); text && ATK_IS_TEXT(object)) {
                 g_signal_emit_by_name(
                     object, "text-caret-moved",
                     charsBefore(text->accessibleTextContent(), size_t(text->accessibleCaret())));

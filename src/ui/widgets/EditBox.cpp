@@ -338,6 +338,7 @@ void EditBox::announceCaret() {
     if (current == announcedCaret_) return;
     announcedCaret_ = current;
     notifyAccessible(AccessibleChange::Caret);
+    onCaretMoved.emit(*this);
 }
 
 std::u16string EditBox::accessibleTextContent() const {

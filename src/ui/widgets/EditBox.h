@@ -78,6 +78,8 @@ public:
     bool replaceAccessibleText(int32_t start, int32_t end, const std::u16string& text) override;
 
     BoxSignal onTextChanged;
+    // The caret or the selection moved.
+    BoxSignal onCaretMoved;
     BoxSignal onEnter;
     BoxSignal onEscape;
     BoxSignal onTab;

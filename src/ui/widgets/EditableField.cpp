@@ -85,6 +85,8 @@ void EditableField::build() {
         },
         self);
 
+    editBox_->onCaretMoved.connect(
+        [this](EditBox&) { notifyAccessible(AccessibleChange::Caret); }, self);
     editBox_->onEnter.connect([this](EditBox&) { commit(); }, self);
     editBox_->onEscape.connect([this](EditBox&) { cancel(); }, self);
     editBox_->focusSignal(FocusEvent::Gained, kBubbling)
