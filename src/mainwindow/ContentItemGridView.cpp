@@ -4,6 +4,8 @@
 
 #include "base/TextConversion.h"
 #include "mainwindow/GridLine.h"
+#include "mainwindow/WaveformCell.h"
+#include "playback/WaveformCache.h"
 #include "ui/text/Label.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
@@ -69,6 +71,7 @@ std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::
 void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
                                 std::shared_ptr<controller::CratewrightController> controller) {
     setRowHeight(kRowHeight);
+    controller_ = controller;
     tableModel_ = std::make_shared<ContentItemGridModel>(std::move(model), std::move(controller));
     tableModel_->setCellFactory(ContentItemGridModel::Author, [](const ItemPtr& item) {
         return makeAuthorCell(item->author().value());
@@ -77,12 +80,26 @@ void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
     setDefaultComparator([](const ItemPtr& a, const ItemPtr& b) { return a->sortKey().compare(b->sortKey()); });
 }
 
+void ContentItemGridView::setWaveforms(std::shared_ptr<playback::WaveformCache> cache) {
+    waveforms_ = std::move(cache);
+    tableModel_->setCellFactory(
+        ContentItemGridModel::Waveform,
+        [this](const ItemPtr& item) -> std::shared_ptr<ui::UIComponent> {
+            if (!waveforms_ || !controller_->categoryFor(item->category()).isAudio)
+                return std::make_shared<ui::UIComponent>();
+            auto cell = std::make_shared<WaveformCell>(waveforms_, item->srcPath());
+            cell->setMinimumHeight(kRowHeight);
+            return cell;
+        });
+}
+
 void ContentItemGridView::setProblems(std::shared_ptr<ItemProblems> problems) {
     std::weak_ptr<ContentItemGridView> self = std::static_pointer_cast<ContentItemGridView>(
         shared_from_this());
     for (int column = 0; column < ContentItemGridModel::kColumnCount; ++column) {
         auto plain = tableModel_->column(column).cellFactory;
         auto text = tableModel_->column(column).text;
+        if (!text) continue;  // a drawing: nothing to mark
         tableModel_->setCellFactory(
             column, [self, column, plain, text](const ItemPtr& item) -> std::shared_ptr<ui::UIComponent> {
                 auto view = self.lock();

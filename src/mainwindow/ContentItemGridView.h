@@ -8,9 +8,13 @@
 #include "model/ContentItem.h"
 #include "model/CratewrightModel.h"
 
+namespace cw::playback {
+class WaveformCache;
+}
+
 namespace cw::mainwindow {
 
-// The content grid: every item of the bank in seven columns, rows 20 high, in the items' sort
+// The content grid: every item of the bank in eight columns, rows 20 high, in the items' sort
 // key order until a column header is clicked.
 class ContentItemGridView : public GridDataView {
 public:
@@ -24,6 +28,11 @@ public:
                std::shared_ptr<controller::CratewrightController> controller);
 
     const std::shared_ptr<ContentItemGridModel>& tableModel() const { return tableModel_; }
+
+    // Draws the overviews of audio items in the Waveform column, made by this cache; other items
+    // show nothing there. After setup.
+    void setWaveforms(std::shared_ptr<playback::WaveformCache> cache);
+    const std::shared_ptr<playback::WaveformCache>& waveforms() const { return waveforms_; }
 
     // Marks the rows of items with problems: their text in the alert colour, a warning icon
     // before the name and a tooltip that says what is wrong (the other items' sources for a
@@ -42,6 +51,8 @@ private:
     std::shared_ptr<ui::UIComponent> markedCell(int column, const ItemPtr& item) const;
 
     std::shared_ptr<ContentItemGridModel> tableModel_;
+    std::shared_ptr<controller::CratewrightController> controller_;
+    std::shared_ptr<playback::WaveformCache> waveforms_;
 };
 
 }  // namespace cw::mainwindow

@@ -10,6 +10,7 @@
 #include "log/Log.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
 #include "mainwindow/ChangeFieldPopup.h"
+#include "mainwindow/FilterBar.h"
 #include "mainwindow/GenerationProgressPopup.h"
 #include "mainwindow/GridLine.h"
 #include "mainwindow/GridText.h"
@@ -23,6 +24,8 @@
 #include "ui/style/Styles.h"
 #include "ui/widgets/ListContainer.h"
 #include "ui/widgets/PopupHost.h"
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/ScrollableEditBox.h"
 #include "ui/widgets/TextButton.h"
 
 namespace cw::mainwindow {
@@ -103,7 +106,17 @@ void CratewrightUI::buildTree() {
     metaDataPanel_->clearFixedWidth();
     metaDataPanel_->setPaddingBottom(0);
     metaDataPanel_->setVerticalAlignment(ui::Alignment::Start);
-    scrolledList_->addChild(metaDataPanel_);
+    // The filter's box lies over the panel's empty right end, just above the grid's header.
+    auto panelArea = std::make_shared<ui::UIComponent>();
+    panelArea->setHorizontalAlignment(ui::Alignment::Stretch);
+    panelArea->setVerticalAlignment(ui::Alignment::Start);
+    panelArea->addChild(metaDataPanel_);
+    filterBar_ = FilterBar::create();
+    filterBar_->setHorizontalAlignment(ui::Alignment::End);
+    filterBar_->setVerticalAlignment(ui::Alignment::End);
+    filterBar_->setMargins(0, 8, 4, 0);  // clear of the scrollbar over the right edge
+    panelArea->addChild(filterBar_);
+    scrolledList_->addChild(panelArea);
 
     grid_ = ContentItemGridView::create();
     scrolledList_->addChild(grid_);
@@ -156,6 +169,11 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
     updateDropHint();
     grid_->setup(model_, controller_);
+    waveforms_ = std::make_shared<playback::WaveformCache>();
+    grid_->setWaveforms(waveforms_);
+    connections_.emplace_back(filterBar_->textChanged.connect(
+        [this](const std::u16string& text) { grid_->tableModel()->setFilter(text); }));
+    connections_.emplace_back(filterBar_->finished.connect([this] { focusGrid(); }));
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
     connections_.emplace_back(
@@ -325,6 +343,10 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
     item(
         edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
+    separator(edit);
+    // Filtering only changes what is shown: it works while a bank is being written too.
+    mainwindow::item(
+        edit, u"Filter", [this] { focusFilter(); }, KeyCombination{mod::kControl, 'F'});
 
     // Hearing samples works while a bank is being written too.
     auto view = bar->addChild(ui::OsMenu::create(u"View"));
@@ -558,6 +580,18 @@ void CratewrightUI::deleteSelected() {
 
 void CratewrightUI::selectAll() {
     grid_->selectAll();
+}
+
+void CratewrightUI::focusFilter() {
+    const auto h = host();
+    if (!h || h->inputHolder()) return;
+    scroller_->scrollIntoView(*filterBar_, false);
+    h->setFocus(filterBar_->box()->editBox());
+    filterBar_->box()->editBox()->selectAll();
+}
+
+void CratewrightUI::focusGrid() {
+    if (const auto h = host()) h->setFocus(grid_);
 }
 
 }  // namespace cw::mainwindow

@@ -10,6 +10,7 @@
 #include "mainwindow/ContentField.h"
 #include "mainwindow/ContentItemGridView.h"
 #include "playback/AudioPlayer.h"
+#include "playback/WaveformCache.h"
 #include "mainwindow/GridRowsBox.h"
 #include "model/CratewrightModel.h"
 #include "ui/core/UIComponent.h"
@@ -24,6 +25,7 @@ class VectorDrawing;
 
 namespace cw::mainwindow {
 
+class FilterBar;
 class GenerationProgressPopup;
 class ItemProblems;
 class MetaDataPanel;
@@ -64,6 +66,8 @@ public:
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
     const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
+    // The search box above the grid whose words filter the rows (Edit > Filter, Ctrl+F).
+    const std::shared_ptr<FilterBar>& filterBar() const { return filterBar_; }
     // Notices above the grid: files left out, shared bank paths, missing sources, a bank
     // written. The status line under the grid counts items, selection and sizes.
     const std::shared_ptr<NoticeStrip>& noticeStrip() const { return noticeStrip_; }
@@ -72,6 +76,8 @@ public:
     // The popup of the bank being written, null when none is.
     const std::shared_ptr<GenerationProgressPopup>& generation() const { return generation_; }
 
+    // The overviews that the grid's Waveform column draws (created by setup()).
+    const std::shared_ptr<playback::WaveformCache>& waveforms() const { return waveforms_; }
     // Plays the items' source files (created by setup()).
     playback::AudioPlayer& player() { return *player_; }
     bool autoPlay() const { return autoPlay_; }
@@ -114,6 +120,9 @@ private:
     void openAllFieldsPopup(const ItemPtr& item);
     void deleteSelected();
     void selectAll();
+    // Ctrl+F: brings the filter's box into view and gives it the keys.
+    void focusFilter();
+    void focusGrid();
     // Space: plays the cursor's (or the first selected) sample, or stops the one playing.
     void toggleAudition();
     void stopAudition();
@@ -132,6 +141,7 @@ private:
     std::shared_ptr<ui::SnapinScroller> scroller_;
     std::shared_ptr<GridRowsBox> scrolledList_;
     std::shared_ptr<MetaDataPanel> metaDataPanel_;
+    std::shared_ptr<FilterBar> filterBar_;
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;
     std::shared_ptr<ui::FileDropTarget> dropTarget_;
@@ -144,6 +154,7 @@ private:
     std::shared_ptr<ui::OsMenu> undoItem_;
     std::shared_ptr<ui::OsMenu> redoItem_;
     std::shared_ptr<GenerationProgressPopup> generation_;
+    std::shared_ptr<playback::WaveformCache> waveforms_;
     std::unique_ptr<playback::AudioPlayer> player_;
     std::filesystem::path auditioned_;  // the source last asked to play
     bool autoPlay_ = false;
