@@ -185,13 +185,11 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
         }
     }));
     player_ = std::make_unique<playback::AudioPlayer>();
-    connections_.emplace_back(player_->playingChanged().connect([this] {
-        if (player_->playing().empty()) auditioned_.clear();  // it ended
-    }));
-    connections_.emplace_back(player_->failed().connect([this](const std::u16string& reason) {
-        log::logWarning(reason);
-        auditionFailed.emit(reason);
-    }));
+    connections_.emplace_back(player_->playingChanged().connect([this] { playingChanged(); }));
+    connections_.emplace_back(player_->failed().connect(
+        [this](const std::u16string& reason) { reportAuditionFailure(reason); }));
+    connections_.emplace_back(
+        grid_->playClicked.connect([this](const ItemPtr& item) { playClicked(item); }));
     connections_.emplace_back(model_->history().changed.connect([this] { updateUndoItems(); }));
     // A modal popup holds the host's input: the menu is off behind it, as the keys are.
     connections_.emplace_back(
@@ -383,7 +381,33 @@ void CratewrightUI::toggleAudition() {
 
 void CratewrightUI::audition(const ItemPtr& item) {
     auditioned_ = item->srcPath();
+    auditionedItem_ = item;
     player_->play(auditioned_);
+}
+
+void CratewrightUI::playClicked(const ItemPtr& item) {
+    if (grid_->playing() == item)
+        stopAudition();
+    else
+        audition(item);
+}
+
+void CratewrightUI::playingChanged() {
+    const fs::path& playing = player_->playing();
+    if (playing.empty()) {
+        auditioned_.clear();  // it ended
+        grid_->setPlaying(nullptr);
+        return;
+    }
+    noticeStrip_->hide(NoticeStrip::Topic::Audition);  // sound works (again)
+    const ItemPtr item = auditionedItem_.lock();
+    grid_->setPlaying(item && item->srcPath() == playing ? item : nullptr);
+}
+
+void CratewrightUI::reportAuditionFailure(const std::u16string& reason) {
+    log::logWarning(reason);
+    noticeStrip_->update(NoticeStrip::Topic::Audition, Notice::Kind::Warning, reason);
+    auditionFailed.emit(reason);
 }
 
 void CratewrightUI::stopAudition() {

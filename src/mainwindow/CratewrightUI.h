@@ -82,7 +82,7 @@ public:
     playback::AudioPlayer& player() { return *player_; }
     bool autoPlay() const { return autoPlay_; }
     // A sample could not be played: why ("No sound output available: REASON", or what keeps
-    // its source from being read).
+    // its source from being read). The notice strip says it too.
     base::Signal<const std::u16string&> auditionFailed;
 
     // Emitted when a change popup opens: the items of the one-field popup (the selection in
@@ -130,6 +130,11 @@ private:
     // The audio item Space plays: the cursor's, else the first selected; null when neither.
     ItemPtr auditionTarget() const;
     void audition(const ItemPtr& item);
+    // A click on a row's play button: plays its sample, or stops it while it plays.
+    void playClicked(const ItemPtr& item);
+    // The grid's play buttons and the notice follow what the player says.
+    void playingChanged();
+    void reportAuditionFailure(const std::u16string& reason);
     // Runs an action, showing a failure in a message box with this caption.
     template <typename Action>
     void reportingFailures(const std::u16string& caption, Action action);
@@ -157,6 +162,7 @@ private:
     std::shared_ptr<playback::WaveformCache> waveforms_;
     std::unique_ptr<playback::AudioPlayer> player_;
     std::filesystem::path auditioned_;  // the source last asked to play
+    std::weak_ptr<model::ContentItem> auditionedItem_;
     bool autoPlay_ = false;
     std::shared_ptr<ui::OsMenu> autoPlayItem_;
     base::ScopedConnection generationDone_;
