@@ -9,8 +9,10 @@
 
 #include "app/Framework.h"
 #include "app/WindowTitle.h"
+#include "base/TextConversion.h"
 #include "catalogue/KnownFolders.h"
 #include "log/Log.h"
+#include "mainwindow/CratewrightUI.h"
 #include "mainwindow/MainWindowBuilder.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIWindow.h"
@@ -25,7 +27,8 @@ gboolean closeOnSignal(gpointer application) {
 
 }  // namespace
 
-Application::Application(const std::filesystem::path& programPath, WindowFactory makeWindow)
+Application::Application(const std::filesystem::path& programPath, WindowFactory makeWindow,
+                         const std::filesystem::path& project)
     : exeFolder_(programPath.parent_path()),
       model_(model::CratewrightModel::create()),
       controller_(std::make_shared<controller::CratewrightController>(exeFolder_, model_)) {
@@ -34,10 +37,11 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
     for (int signal : {SIGINT, SIGTERM})
         signalSources_.push_back(g_unix_signal_add(signal, closeOnSignal, this));
     host_ = ui::UI::create();
-    window_ = makeWindow ? makeWindow() : nullptr;
+    window_ = makeWindow ? makeWindow(host_) : nullptr;
     main_ = mainwindow::buildMainWindow(host_, window_, model_, controller_);
     openWindow();
     loadState();
+    if (!project.empty()) main_->openProjectFile(std::filesystem::absolute(project));
     autosave_ = std::make_unique<controller::StateAutosave>(*controller_);
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
@@ -97,12 +101,15 @@ void Application::updateTitle() {
 }
 
 int applicationMain(const std::filesystem::path& programPath,
-                    const std::vector<std::u16string>& /*arguments*/,
+                    const std::vector<std::u16string>& arguments,
                     const Application::WindowFactory& makeWindow) {
     log::setLogFilePath(catalogue::knownFolders().dataFolder / "Cratewright.log");
     log::setLogLevel(2);
     Framework::Scope framework;
-    Application application(programPath, makeWindow);
+    const std::filesystem::path project = arguments.size() > 1
+                                              ? std::filesystem::path(base::toUtf8(arguments[1]))
+                                              : std::filesystem::path();
+    Application application(programPath, makeWindow, project);
     // Without a window nothing else would close the application, so the run ends as soon as
     // the loop has handled what start-up queued.
     if (!application.window()) application.close();

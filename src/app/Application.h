@@ -26,10 +26,14 @@ namespace cw::app {
 // order, the model last. Expects the log to be configured and the framework to be started.
 class Application {
 public:
-    // Makes the native window; without one the application runs without a window (tests).
-    using WindowFactory = std::function<std::shared_ptr<ui::UIWindow>()>;
+    // Makes the native window for the host; without one the application runs without a window
+    // (tests).
+    using WindowFactory =
+        std::function<std::shared_ptr<ui::UIWindow>(const std::shared_ptr<ui::UI>& host)>;
 
-    explicit Application(const std::filesystem::path& programPath, WindowFactory makeWindow = {});
+    // A non-empty `project` is opened once the state is restored, as File > Open would.
+    explicit Application(const std::filesystem::path& programPath, WindowFactory makeWindow = {},
+                         const std::filesystem::path& project = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -74,7 +78,7 @@ private:
 };
 
 // Configures the log, starts the framework, runs the application and shuts down in order.
-// `arguments` (the program's own name first) change nothing.
+// `arguments` holds the program's own name first; a second one is a project file to open.
 int applicationMain(const std::filesystem::path& programPath,
                     const std::vector<std::u16string>& arguments,
                     const Application::WindowFactory& makeWindow = {});

@@ -32,10 +32,10 @@ bool answeredInformationOption(int argc, char** argv) {
         return true;
     }
     if (option == "--help" || option == "-h") {
-        std::cout << "Usage: cratewright [--help | --version]\n"
+        std::cout << "Usage: cratewright [PROJECT.cratewrightproject | --help | --version]\n"
                      "Opens the Cratewright window, which packs presets, samples, wavetables and\n"
-                     "curve files into a bank for Tessarine plug-ins. For scripts, see\n"
-                     "cratewright-cli --help.\n";
+                     "curve files into a bank for Tessarine plug-ins; with a project file, opens\n"
+                     "that project. For scripts, see cratewright-cli --help.\n";
         return true;
     }
     return false;
@@ -50,9 +50,11 @@ int main(int argc, char** argv) {
         std::vector<std::u16string> arguments;
         for (int i = 0; i < argc; ++i) arguments.push_back(cw::base::toUtf16(argv[i]));
         if (!cw::platform::gtk::initialiseToolkit()) return 1;
-        return cw::app::applicationMain(programPath(argc > 0 ? argv[0] : nullptr), arguments, [] {
-            return std::make_shared<cw::platform::gtk::GtkUIWindow>();
-        });
+        return cw::app::applicationMain(
+            programPath(argc > 0 ? argv[0] : nullptr), arguments,
+            [](const std::shared_ptr<cw::ui::UI>&) {
+                return std::make_shared<cw::platform::gtk::GtkUIWindow>();
+            });
     } catch (const std::exception& error) {
         cw::log::logWarning("Cratewright stopped on an error: ", std::string_view(error.what()));
         return 1;

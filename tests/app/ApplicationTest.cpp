@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "app/Application.h"
 #include "app/Framework.h"
@@ -12,6 +13,7 @@
 #include "base/TextConversion.h"
 #include "log/Log.h"
 #include "log/Logger.h"
+#include "platform/headless/HeadlessWindow.h"
 
 using cw::app::Application;
 using cw::app::windowTitle;
@@ -133,4 +135,82 @@ TEST(Application, MainConfiguresTheLogAndBalancesTheFramework) {
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "state" / "Cratewright" /
                                         ".cratewrightproject"));
+}
+
+// The program started with a project file, in a headless window that records message boxes.
+class StartWithProjectTest : public ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        // The state to come back: a bank named "Restored".
+        Application application(programPath());
+        application.model()->name().setValue(u"Restored", cw::base::kProgramSource);
+        application.close();
+    }
+    Application::WindowFactory headless() {
+        return [this](const std::shared_ptr<cw::ui::UI>& host) {
+            window = cw::platform::HeadlessWindow::create(host);
+            return window;
+        };
+    }
+    std::filesystem::path drumsProject() {
+        const auto path = folder.path() / "Drums.cratewrightproject";
+        Application writer(programPath());
+        writer.model()->name().setValue(u"Drums", cw::base::kProgramSource);
+        writer.controller().saveProject(path);
+        return path;
+    }
+
+    std::shared_ptr<cw::platform::HeadlessWindow> window;
+};
+
+TEST_F(StartWithProjectTest, TheProjectNamedAfterTheProgramOpensInTheWindow) {
+    const auto project = drumsProject();
+    // A relative name is taken from the folder the program was started in.
+    const auto startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::u16string title;
+    std::function<void()> look = [&] {
+        title = window->title();
+        window->destroy();
+    };
+    g_idle_add(
+        [](gpointer look) -> gboolean {
+            (*static_cast<std::function<void()>*>(look))();
+            return G_SOURCE_REMOVE;
+        },
+        &look);
+    EXPECT_EQ(cw::app::applicationMain(programPath(), {u"cratewright", u"Drums.cratewrightproject"},
+                                       headless()),
+              0);
+    std::filesystem::current_path(startFolder);
+    EXPECT_EQ(title, u"Drums.cratewrightproject - vQx Cratewright");
+    EXPECT_TRUE(window->messages().empty());
+    Application next(programPath());
+    EXPECT_EQ(next.model()->name().value(), u"Drums");
+    EXPECT_EQ(next.model()->projectPath(), project);
+}
+
+TEST_F(StartWithProjectTest, AnUnreadableOrWrongFileIsReportedAndTheRestoredStateStays) {
+    const auto write = [&](const char* name, const std::string& text) {
+        const auto path = folder.path() / name;
+        std::ofstream(path) << text;
+        return path;
+    };
+    const std::filesystem::path files[] = {
+        folder.path() / "missing.cratewrightproject",
+        folder.path(),  // a folder
+        write("sample.cratewrightproject", "RIFF$ WAVEfmt data"),
+        // JSON, but no project: its name would be read before the missing members are noticed.
+        write("other.cratewrightproject", "{ \"name\": \"Half\", \"id\": \"half\" }"),
+    };
+    for (const auto& file : files) {
+        Application application(programPath(), headless(), file);
+        ASSERT_EQ(window->messages().size(), 1u) << file;
+        EXPECT_EQ(window->messages()[0].caption, u"Error when opening bank project") << file;
+        EXPECT_EQ(window->messages()[0].icon, cw::ui::MessageIcon::Error) << file;
+        EXPECT_EQ(application.model()->name().value(), u"Restored") << file;
+        EXPECT_TRUE(application.model()->projectPath().empty()) << file;
+        EXPECT_EQ(application.title(), u"Untitled - vQx Cratewright") << file;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "base/ReplacementFile.h"
 #include "graphics/Canvas.h"
+#include "ui/core/FileTypeFilter.h"
 #include "ui/widgets/OsMenu.h"
 
 namespace cw::platform {
@@ -97,6 +98,9 @@ std::vector<std::filesystem::path> HeadlessWindow::showFileDialog(
     if (answers_.empty()) return {};
     std::vector<std::filesystem::path> paths = std::move(answers_.front());
     answers_.pop_front();
+    // As the native dialog does, a saved name gets the filter's extension when it has none of them.
+    if (kind == ui::FileDialogKind::Save && paths.size() == 1)
+        paths.front() = ui::withDefaultExtension(paths.front(), options.filters);
     return paths;
 }
 

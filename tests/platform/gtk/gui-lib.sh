@@ -46,8 +46,9 @@ cleanup() {
     [ -n "${KEEP_SANDBOX:-}" ] || rm -rf "$sandbox"
 }
 
+# start_program [ARGUMENT...]: starts the copy with the arguments and waits for its window.
 start_program() {
-    "$sandbox/bin/cratewright" >"$sandbox/cratewright.out" 2>&1 &
+    "$sandbox/bin/cratewright" "$@" >"$sandbox/cratewright.out" 2>&1 &
     app_pid=$!
     window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | sed -n 1p) ||
         fail "no window appeared"
