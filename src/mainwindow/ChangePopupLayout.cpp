@@ -50,7 +50,7 @@ FieldBlock addFieldBlock(UIComponent& popup, float top, const std::u16string& te
 namespace {
 
 std::shared_ptr<TextButton> makeButton(const UIComponent& popup, const std::u16string& text) {
-    auto button = std::make_shared<TextButton>(text);
+    auto button = TextButton::create(text);
     button->setAccentStyle(popup);
     return button;
 }

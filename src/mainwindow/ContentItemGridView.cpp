@@ -17,7 +17,7 @@ ContentItemGridView::ContentItemGridView() : GridDataView(cellMaker()) {}
 
 std::shared_ptr<ContentItemGridView> ContentItemGridView::create() {
     auto view = std::make_shared<ContentItemGridView>();
-    view->addParts();
+    view->build();
     return view;
 }
 

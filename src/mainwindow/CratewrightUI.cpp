@@ -78,7 +78,7 @@ void CratewrightUI::buildTree() {
     // its margins following their heights; the drop target lies over all three.
     noticeStrip_ = std::make_shared<NoticeStrip>();
     noticeStrip_->setVerticalAlignment(ui::Alignment::Start);
-    statusLine_ = std::make_shared<StatusLine>();
+    statusLine_ = StatusLine::create();
     statusLine_->setVerticalAlignment(ui::Alignment::End);
 
     // The scrolling area: its scrollbar always shows over the right edge of the content.

@@ -87,7 +87,7 @@ void GenerationProgressPopup::build() {
     fileLabel_ = addLine(*column);
     timeLabel_ = addLine(*column);
 
-    cancelButton_ = std::make_shared<TextButton>(u"Cancel");
+    cancelButton_ = TextButton::create(u"Cancel");
     cancelButton_->setAccentStyle(*this);
     cancelButton_->setFixedSize(65, 24);
     cancelButton_->innerRow()->setHorizontalAlignment(Alignment::Center);

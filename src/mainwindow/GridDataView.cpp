@@ -65,7 +65,7 @@ GridDataView::GridDataView(GridCellMaker cells) : cells_(std::move(cells)) {
     onResized.connect([this](ui::UIComponent&) { invalidate(kViewport); });
 }
 
-void GridDataView::addParts() {
+void GridDataView::build() {
     if (!children().empty()) return;
     addChild(header_);
     addChild(rowsBox_);

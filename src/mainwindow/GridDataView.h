@@ -37,10 +37,6 @@ public:
 
     explicit GridDataView(GridCellMaker cells);
 
-    // Adds the header and the rows box; called once right after construction (the tree needs
-    // the view's shared pointer).
-    void addParts();
-
     // --- Model and order ---
     void setModel(std::shared_ptr<Model> model);
     const std::shared_ptr<Model>& model() const { return model_; }
@@ -93,6 +89,11 @@ public:
 
     void propertiesChanged(const Keys& keys) override;
     void layoutChildren() override;
+
+protected:
+    // Adds the header and the rows box; the typed view's create() calls it once, when the view
+    // is owned by a shared pointer.
+    void build();
 
 private:
     // What a validation has to do, worked out from the invalidated keys before any of it runs.

@@ -86,7 +86,7 @@ void MetaDataPanel::buildHeaderArea() {
         [this](UIComponent&, graphics::Canvas& canvas) { paintHeaderImage(canvas); }, self);
     addChild(headerArea_);
 
-    button_ = std::make_shared<TextButton>(u"Set Header Image");
+    button_ = TextButton::create(u"Set Header Image");
     button_->setHorizontalAlignment(Alignment::Start);
     button_->setVerticalAlignment(Alignment::End);
     button_->setMargins(0, 0, 0, 16);

@@ -73,7 +73,7 @@ void Notice::build(Kind kind) {
 }
 
 std::shared_ptr<ui::TextButton> Notice::makeButton(std::u16string text) {
-    auto button = std::make_shared<ui::TextButton>(std::move(text));
+    auto button = ui::TextButton::create(std::move(text));
     button->setVerticalAlignment(ui::Alignment::Center);
     button->setPadding(3, 10, 3, 10);
     button->setCornerRadius(3);

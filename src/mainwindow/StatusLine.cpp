@@ -19,7 +19,15 @@ std::u16string decimal(std::size_t n) {
 
 }  // namespace
 
-StatusLine::StatusLine() {
+std::shared_ptr<StatusLine> StatusLine::create() {
+    auto line = std::make_shared<StatusLine>();
+    line->build();
+    return line;
+}
+
+StatusLine::StatusLine() = default;
+
+void StatusLine::build() {
     setHorizontalAlignment(ui::Alignment::Stretch);
     bindBackgroundColor<ui::styles::WindowBackgroundColor>();
     setPadding(3, 8, 3, 8);

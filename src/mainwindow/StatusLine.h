@@ -26,6 +26,7 @@ class ContentItemGridView;
 // ("12 of 97 items shown, 40 MB"; "3 selected, 12 of 97 items shown, 12.4 MB").
 class StatusLine : public ui::UIComponent {
 public:
+    static std::shared_ptr<StatusLine> create();
     StatusLine();
 
     void setup(std::shared_ptr<model::CratewrightModel> model,
@@ -37,6 +38,7 @@ public:
     void refresh();
 
 private:
+    void build();
     std::shared_ptr<model::CratewrightModel> model_;
     std::shared_ptr<controller::CratewrightController> controller_;
     std::weak_ptr<ContentItemGridView> grid_;

@@ -54,14 +54,13 @@ std::u16string normalizedExtension(std::u16string extension) {
 
 std::shared_ptr<FileDropTarget> FileDropTarget::create() {
     std::shared_ptr<FileDropTarget> target(new FileDropTarget());
-    target->addChild(target->hintRow_);
-    target->hintRow_->addChild(target->icon_);
-    target->hintRow_->addChild(target->hintLabel_);
-    target->hover_.attach(target);
+    target->build();
     return target;
 }
 
-FileDropTarget::FileDropTarget() {
+FileDropTarget::FileDropTarget() = default;
+
+void FileDropTarget::build() {
     setVisible(false, true);
     setBackgroundColor(kVeilColor);
     setChildrenReceiveMouse(false);
@@ -75,6 +74,10 @@ FileDropTarget::FileDropTarget() {
     icon_->setOverrideColorEnabled(true);
     icon_->setOverrideColor(style<styles::TextColor>());
     hintLabel_ = std::make_shared<Label>();
+    addChild(hintRow_);
+    hintRow_->addChild(icon_);
+    hintRow_->addChild(hintLabel_);
+    hover_.attach(shared_from_this());
 
     onAttachedToHost.connect(
         [this](UIComponent&, const std::shared_ptr<UI>& host) { attachToHost(host); });

@@ -28,7 +28,6 @@ public:
     // Dash phase advance per millisecond while hovered.
     static constexpr float kPhasePerMillisecond = 0.01f;
 
-    // Made through create(), which gives it its hint row and hover handler.
     static std::shared_ptr<FileDropTarget> create();
     ~FileDropTarget() override;
 
@@ -63,6 +62,7 @@ protected:
     FileDropTarget();
 
 private:
+    void build();
     void attachToHost(const std::shared_ptr<UI>& host);
     void metaModeBegan(const std::shared_ptr<MetaModePayload>& record);
     void metaModeEnded();

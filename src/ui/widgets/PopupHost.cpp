@@ -16,7 +16,15 @@ bool closesOnPress(const MouseEvent& event) {
 }  // namespace
 
 PopupHost::PopupHost(std::shared_ptr<UIComponent> content, int32_t flags)
-    : content_(std::move(content)), flags_(flags) {
+    : content_(std::move(content)), flags_(flags) {}
+
+std::shared_ptr<PopupHost> PopupHost::create(std::shared_ptr<UIComponent> content, int32_t flags) {
+    auto host = std::make_shared<PopupHost>(std::move(content), flags);
+    host->build();
+    return host;
+}
+
+void PopupHost::build() {
     setHorizontalAlignment(Alignment::Stretch);
     setVerticalAlignment(Alignment::Stretch);
     // Its own tab scope; a press on the backdrop leaves the focus inside the popup.
@@ -102,7 +110,7 @@ std::shared_ptr<PopupHost> showPopup(const std::shared_ptr<UIComponent>& anchor,
         if (!h) return nullptr;
         layer = h->root();
     }
-    auto popup = std::make_shared<PopupHost>(content, flags);
+    auto popup = PopupHost::create(content, flags);
     popup->setBackgroundColor(backdrop);
     layer->addChild(popup);
     return popup;

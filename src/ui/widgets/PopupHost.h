@@ -23,6 +23,7 @@ public:
         ClickThrough = 0x10,
     };
 
+    static std::shared_ptr<PopupHost> create(std::shared_ptr<UIComponent> content, int32_t flags);
     PopupHost(std::shared_ptr<UIComponent> content, int32_t flags);
     ~PopupHost() override;
 
@@ -41,6 +42,7 @@ public:
     base::Signal<PopupHost&> onClosed;
 
 private:
+    void build();
     void hostAttached(const std::shared_ptr<UI>& host);
 
     std::shared_ptr<UIComponent> content_;

@@ -8,7 +8,15 @@
 namespace cw::ui {
 
 Scrollbar::Scrollbar()
-    : thumb_(std::make_shared<UIComponent>()), thumbVisual_(std::make_shared<UIComponent>()) {
+    : thumb_(std::make_shared<UIComponent>()), thumbVisual_(std::make_shared<UIComponent>()) {}
+
+std::shared_ptr<Scrollbar> Scrollbar::create() {
+    auto bar = std::make_shared<Scrollbar>();
+    bar->build();
+    return bar;
+}
+
+void Scrollbar::build() {
     setClipsChildren(true);
     thumbVisual_->setReceivesMouse(false);
     thumbVisual_->setHorizontalAlignment(Alignment::Stretch);

@@ -17,6 +17,7 @@ class Scrollbar : public UIComponent {
 public:
     static constexpr float kThickness = 11;
 
+    static std::shared_ptr<Scrollbar> create();
     Scrollbar();
     ~Scrollbar() override;
 
@@ -41,6 +42,7 @@ public:
     void propertiesChanged(const Keys& keys) override;
 
 private:
+    void build();
     void applyOrientation();
     float axisCoordinate(graphics::Point p) const { return vertical() ? p.y : p.x; }
     void dragStarted(const MouseEvent& event);

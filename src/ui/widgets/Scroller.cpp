@@ -8,7 +8,15 @@
 namespace cw::ui {
 
 Scroller::Scroller(int32_t orientation)
-    : orientation_(orientation), content_(std::make_shared<UIComponent>()) {
+    : orientation_(orientation), content_(std::make_shared<UIComponent>()) {}
+
+std::shared_ptr<Scroller> Scroller::create(int32_t orientation) {
+    auto scroller = std::make_shared<Scroller>(orientation);
+    scroller->build();
+    return scroller;
+}
+
+void Scroller::build() {
     setClipsChildren(true);
     // The wheel keeps working while a file is dragged over the window.
     setMetaModeFiltered(false);

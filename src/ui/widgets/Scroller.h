@@ -16,6 +16,7 @@ class Scroller : public UIComponent {
 public:
     enum Orientation : int32_t { Horizontal = 0, Vertical = 1 };
 
+    static std::shared_ptr<Scroller> create(int32_t orientation);
     explicit Scroller(int32_t orientation);
     ~Scroller() override;
 
@@ -60,6 +61,10 @@ protected:
     // when it had to be kept inside.
     bool setScrollPosition(float position);
     void fitToContent();
+
+protected:
+    // Adds the content and connects the scroller to its own events; subclasses extend it.
+    virtual void build();
 
 private:
     uint32_t now() const;

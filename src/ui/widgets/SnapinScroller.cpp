@@ -2,19 +2,17 @@
 
 namespace cw::ui {
 
-
 SnapinScroller::SnapinScroller(int32_t orientation)
-    : Scroller(orientation), scrollbar_(std::make_shared<Scrollbar>()) {
+    : Scroller(orientation), scrollbar_(Scrollbar::create()) {}
+
+void SnapinScroller::build() {
+    Scroller::build();
     scrollbar_->setVisibility(Visibility::Collapsed);
     scrollbar_->setCornerRadius(4);
     addChild(scrollbar_);
     applyOrientation();
     resized_ = onResized.connect([this](UIComponent&) { applySnap(); });
-    // The scrollbar learns its scroller once this one is owned by a shared pointer.
-    attached_ = onAttachedToHost.connect([this](UIComponent&, const std::shared_ptr<UI>&) {
-        if (!scrollbar_->scroller())
-            scrollbar_->setScroller(std::static_pointer_cast<Scroller>(shared_from_this()));
-    });
+    scrollbar_->setScroller(std::static_pointer_cast<Scroller>(shared_from_this()));
     // A new component treats every property as changed at its first validation.
     invalidate(&snapContent_);
     invalidate(&scrollbarMode_);
@@ -24,7 +22,7 @@ SnapinScroller::~SnapinScroller() = default;
 
 std::shared_ptr<SnapinScroller> SnapinScroller::create(int32_t orientation) {
     auto scroller = std::make_shared<SnapinScroller>(orientation);
-    scroller->scrollbar_->setScroller(scroller);
+    scroller->build();
     return scroller;
 }
 

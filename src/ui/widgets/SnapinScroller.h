@@ -18,7 +18,6 @@ public:
     explicit SnapinScroller(int32_t orientation);
     ~SnapinScroller() override;
 
-    // The scrollbar needs a shared pointer to this scroller, so creation goes through here.
     static std::shared_ptr<SnapinScroller> create(int32_t orientation);
 
     bool snapContent() const { return snapContent_; }
@@ -30,6 +29,7 @@ public:
     void propertiesChanged(const Keys& keys) override;
 
 private:
+    void build() override;
     void applySnap();
     void applyScrollbarMode();
     void applyOrientation();
@@ -38,7 +38,6 @@ private:
     int32_t scrollbarMode_ = AlwaysVisible;
     std::shared_ptr<Scrollbar> scrollbar_;
     base::ScopedConnection resized_;
-    base::ScopedConnection attached_;
 };
 
 }  // namespace cw::ui

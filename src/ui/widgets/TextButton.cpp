@@ -26,7 +26,15 @@ TextButton::TextButton(std::u16string text)
       row_(std::make_shared<HListContainer>()),
       iconSlot_(std::make_shared<UIComponent>()),
       icon_(std::make_shared<VectorDrawing>()),
-      label_(std::make_shared<Label>()) {
+      label_(std::make_shared<Label>()) {}
+
+std::shared_ptr<TextButton> TextButton::create(std::u16string text) {
+    auto button = std::make_shared<TextButton>(std::move(text));
+    button->build();
+    return button;
+}
+
+void TextButton::build() {
     setChildrenReceiveMouse(false);
     setStyle<styles::MouseCursor>(Cursor::get(Cursor::Shape::Hand));
     row_->setHorizontalAlignment(Alignment::Stretch);

@@ -27,6 +27,7 @@ public:
 
     enum IconPosition : int32_t { IconLeft = 0, IconRight = 1, IconAbove = 2, IconBelow = 3 };
 
+    static std::shared_ptr<TextButton> create(std::u16string text = {});
     explicit TextButton(std::u16string text = {});
     ~TextButton() override;
 
@@ -73,6 +74,7 @@ public:
     void propertiesChanged(const Keys& keys) override;
 
 private:
+    void build();
     void refreshLayout();
     void refreshColours();
     void keyPressed(KeyEvent& event);

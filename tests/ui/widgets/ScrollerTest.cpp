@@ -38,7 +38,7 @@ protected:
     }
     float contentTop() const { return scroller->content()->position().y; }
 
-    std::shared_ptr<Scroller> scroller = std::make_shared<Scroller>(Scroller::Vertical);
+    std::shared_ptr<Scroller> scroller = Scroller::create(Scroller::Vertical);
 };
 
 TEST_F(ScrollerTest, StopsAtBothEnds) {
@@ -118,7 +118,7 @@ TEST_F(ScrollerTest, FractionalNotchesAreKeptAndSnappedToDevicePixels) {
 }
 
 TEST_F(ScrollerTest, HorizontalScrollerTakesTheHorizontalDelta) {
-    auto horizontal = std::make_shared<Scroller>(Scroller::Horizontal);
+    auto horizontal = Scroller::create(Scroller::Horizontal);
     horizontal->setFixedSize(100, 50);
     horizontal->content()->setFixedSize(400, 50);
     root()->addChild(horizontal);
@@ -132,7 +132,7 @@ TEST_F(ScrollerTest, HorizontalScrollerTakesTheHorizontalDelta) {
 }
 
 TEST_F(ScrollerTest, SwipeAlongTheOtherAxisReachesTheScrollerAbove) {
-    auto outer = std::make_shared<Scroller>(Scroller::Horizontal);
+    auto outer = Scroller::create(Scroller::Horizontal);
     outer->setFixedSize(200, 100);
     outer->content()->setFixedSize(600, 100);
     scroller->removeFromParent();

@@ -38,7 +38,7 @@ protected:
     }
     graphics::Color labelColour() const { return button->label()->style<styles::TextColor>(); }
 
-    std::shared_ptr<TextButton> button = std::make_shared<TextButton>(u"Apply");
+    std::shared_ptr<TextButton> button = TextButton::create(u"Apply");
     int clicks = 0;
 };
 

@@ -83,7 +83,7 @@ protected:
         return label;
     }
     static std::shared_ptr<TextButton> button(std::u16string text) {
-        auto b = std::make_shared<TextButton>(std::move(text));
+        auto b = TextButton::create(std::move(text));
         b->setPadding(6, 10, 6, 10);
         b->setCornerRadius(3);
         return b;
