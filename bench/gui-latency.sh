@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame timing of the real program under Xvfb (not a test: figures to read, not to assert).
 #   bench/gui-latency.sh [build folder]
-# Prints start-up to first frame on a fresh machine (five runs), and key press to repainted frame
-# with a bank of 10,000 items restored from the state file.
+# Prints start-up to first frame on a fresh machine and with 10,000 items restored from the state
+# file (five runs each), and key press to repainted frame with those 10,000 items.
 set -euo pipefail
 build=${1:-build}
 program=$(realpath "$build/bin/cratewright")
@@ -21,10 +21,9 @@ cp "$program" "$sandbox/bin/cratewright"
 echo "== start-up, fresh machine"
 for run in 1 2 3 4 5; do
     rm -f "$sandbox/bin/.cratewrightproject"
-    "$latency" startup "$sandbox/bin/cratewright"
+    "$latency" startup "$sandbox/bin/cratewright" 2>/dev/null
 done
 
-echo "== 10,000 items"
 sox -n -r 44100 -b 16 -c 1 "$sandbox/samples/tone.wav" synth 0.1 sine 440
 {
     printf '{\n    "projectPath": "",\n    "edited": "true",\n    "id": "",\n    "name": "Bench",\n'
@@ -35,8 +34,13 @@ sox -n -r 44100 -b 16 -c 1 "$sandbox/samples/tone.wav" synth 0.1 sine 440
             "$sandbox/samples/tone.wav" $((i % 40)) "$i"
     done
     printf '\n    ]\n}\n'
-} >"$sandbox/bin/.cratewrightproject"
-"$latency" startup "$sandbox/bin/cratewright"
+} >"$sandbox/state.json"
+echo "== start-up with 10,000 items restored (five runs)"
+for run in 1 2 3 4 5; do
+    cp "$sandbox/state.json" "$sandbox/bin/.cratewrightproject"
+    "$latency" startup "$sandbox/bin/cratewright" 2>/dev/null
+done
+cp "$sandbox/state.json" "$sandbox/bin/.cratewrightproject"
 "$sandbox/bin/cratewright" >/dev/null 2>&1 &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | sed -n 1p)

@@ -319,12 +319,48 @@ bool configure(FLAC__StreamEncoder* encoder, std::int32_t channels, float rate,
 }
 
 // Samples of whole frames: the block the source fills and the quantised copy the encoder gets.
+// Neither is zero-filled, so a short sample touches only the memory it uses.
 struct Blocks {
     explicit Blocks(std::size_t channels)
-        : samples(kBlockSamples / channels * channels), quantised(samples.size()) {}
-    std::vector<float> samples;
-    std::vector<FLAC__int32> quantised;
+        : size_(kBlockSamples / channels * channels),
+          sampleStore_(std::make_unique_for_overwrite<float[]>(size_)),
+          quantisedStore_(std::make_unique_for_overwrite<FLAC__int32[]>(size_)),
+          samples(sampleStore_.get(), size_),
+          quantised(quantisedStore_.get(), size_) {}
+
+private:
+    std::size_t size_;
+    std::unique_ptr<float[]> sampleStore_;
+    std::unique_ptr<FLAC__int32[]> quantisedStore_;
+
+public:
+    const std::span<float> samples;
+    const std::span<FLAC__int32> quantised;
 };
+
+// STREAMINFO's fields, from the start of the stream: "fLaC", the block header, then the data.
+constexpr std::uint64_t kStreamInfo = 8;
+constexpr std::uint64_t kFrameSizesAt = kStreamInfo + 4;
+constexpr std::uint64_t kFormatAt = kStreamInfo + 10;
+constexpr std::uint64_t kMd5At = kStreamInfo + 18;
+
+// The samples as libFLAC takes its MD5 over them at 24 bits: three bytes each, little-endian,
+// written to `out` (3 x the samples' count).
+void md5Input(std::span<const FLAC__int32> samples, std::uint8_t* out) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = std::uint32_t(samples[i]);
+        out[3 * i] = std::uint8_t(value);
+        out[3 * i + 1] = std::uint8_t(value >> 8);
+        out[3 * i + 2] = std::uint8_t(value >> 16);
+    }
+}
+
+// Writes the MD5 signature into a finished stream's STREAMINFO and returns to its end.
+void writeMd5(base::SpillBuffer& out, const base::Md5::Digest& md5) {
+    out.seek(kMd5At);
+    out.write(md5.data(), md5.size());
+    out.seek(out.size());
+}
 
 struct Scan {
     float peak = 0.0f;
@@ -334,22 +370,28 @@ struct Scan {
 Scan scan(SampleBlockSource& source, Blocks& blocks) {
     Scan result;
     while (const std::size_t count = source.read(blocks.samples)) {
-        result.peak = peakMagnitude(std::span(blocks.samples).first(count), result.peak);
+        result.peak = peakMagnitude(blocks.samples.first(count), result.peak);
         result.frames += count / std::size_t(source.channels());
     }
     return result;
 }
 
-// Quantises and encodes the source from its start; the number of frames it gave.
+// Quantises and encodes the source from its start, taking the stream's MD5 signature over the
+// quantised samples on the way (libFLAC's own would convert them to bytes once more); the
+// number of frames it gave.
 std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& source, Blocks& blocks,
-                            float peak, std::string& failure) {
+                            float peak, base::Md5& md5, std::string& failure) {
     const auto channels = std::size_t(source.channels());
     const double gain = 1.0 / double(peak);
+    const auto md5Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(blocks.samples.size() * 3);
     std::uint64_t frames = 0;
     source.rewind();
     while (const std::size_t count = source.read(blocks.samples)) {
-        quantiseTo24Bits(std::span(blocks.samples).first(count), gain, blocks.quantised.data());
-        if (!FLAC__stream_encoder_process_interleaved(encoder, blocks.quantised.data(),
+        const auto quantised = blocks.quantised.first(count);
+        quantiseTo24Bits(blocks.samples.first(count), gain, quantised.data());
+        md5Input(quantised, md5Bytes.get());
+        md5.update(std::span(md5Bytes.get(), count * 3));
+        if (!FLAC__stream_encoder_process_interleaved(encoder, quantised.data(),
                                                       unsigned(count / channels))) {
             failure = FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder)];
             break;
@@ -362,12 +404,6 @@ std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& sou
 // --- One long sample on several encoders ---------------------------------------------------
 
 constexpr std::uint64_t kFlacBlockSize = 4096;
-// STREAMINFO's fields, from the start of the stream: "fLaC", the block header, then the data.
-constexpr std::uint64_t kStreamInfo = 8;
-constexpr std::uint64_t kFrameSizesAt = kStreamInfo + 4;
-constexpr std::uint64_t kFormatAt = kStreamInfo + 10;
-constexpr std::uint64_t kMd5At = kStreamInfo + 18;
-
 // One segment's encoding: its frames (the first segment's with the stream's header in front),
 // the bytes the stream's MD5 is taken over, and its frame sizes.
 struct Segment {
@@ -404,24 +440,16 @@ private:
     std::uint32_t next_;
 };
 
-// The samples as libFLAC takes its MD5 over them at 24 bits: three bytes each, little-endian.
 void appendMd5Input(std::span<const FLAC__int32> samples, std::vector<std::uint8_t>& out) {
     const std::size_t start = out.size();
     out.resize(start + samples.size() * 3);
-    std::uint8_t* to = out.data() + start;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto value = std::uint32_t(samples[i]);
-        to[3 * i] = std::uint8_t(value);
-        to[3 * i + 1] = std::uint8_t(value >> 8);
-        to[3 * i + 2] = std::uint8_t(value >> 16);
-    }
+    md5Input(samples, out.data() + start);
 }
 
 // Reads `frames` frames from `source` in blocks, calling `use` with each block's samples;
 // throws when the source ends early (the file changed while it was read).
 template <typename Use>
-void readFrames(SampleBlockSource& source, std::uint64_t frames, std::vector<float>& block,
-                Use use) {
+void readFrames(SampleBlockSource& source, std::uint64_t frames, std::span<float> block, Use use) {
     const auto channels = std::uint64_t(source.channels());
     std::uint64_t left = frames;
     while (left > 0) {
@@ -530,7 +558,7 @@ private:
         readFrames(*source, framesIn(k), blocks.samples, [&](std::span<const float> got) {
             if (failed) return;
             quantiseTo24Bits(got, gain, blocks.quantised.data());
-            const auto quantised = std::span<const FLAC__int32>(blocks.quantised).first(got.size());
+            const auto quantised = std::span<const FLAC__int32>(blocks.quantised.first(got.size()));
             appendMd5Input(quantised, segment.md5Input);
             failed = !FLAC__stream_encoder_process_interleaved(
                 encoder.get(), quantised.data(), unsigned(got.size() / std::size_t(channels_)));
@@ -573,9 +601,7 @@ private:
         for (int i = 0; i < 8; ++i) formatBytes[i] = std::uint8_t(format >> (56 - 8 * i));
         out.seek(kFormatAt);
         out.write(formatBytes, sizeof formatBytes);
-        out.seek(kMd5At);
-        out.write(md5.data(), md5.size());
-        out.seek(out.size());
+        writeMd5(out, md5);
     }
 
     SampleBlockSource& source_;
@@ -672,7 +698,8 @@ void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaDa
         return std::string(
             FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder.get())]);
     };
-    if (!configure(encoder.get(), channels, rate, scanned.frames)) {
+    if (!configure(encoder.get(), channels, rate, scanned.frames) ||
+        !FLAC__stream_encoder_set_do_md5(encoder.get(), false)) {
         throw SampleEncodingError("configure", "unsupported format (" + std::to_string(channels) +
                                                    " channels, " + std::to_string(rate) + " Hz)");
     }
@@ -689,8 +716,10 @@ void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaDa
     if (init != FLAC__STREAM_ENCODER_INIT_STATUS_OK)
         throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
     std::string encodeFailure;
-    const std::uint64_t frames = encodeSamples(
-        encoder.get(), source, blocks, scanned.peak == 0.0f ? 1.0f : scanned.peak, encodeFailure);
+    base::Md5 md5;
+    const std::uint64_t frames =
+        encodeSamples(encoder.get(), source, blocks, scanned.peak == 0.0f ? 1.0f : scanned.peak,
+                      md5, encodeFailure);
     // finish must run whatever happened, to release the encoder's state.
     const bool finished = FLAC__stream_encoder_finish(encoder.get());
     if (!encodeFailure.empty()) throw SampleEncodingError("encode", encodeFailure);
@@ -699,6 +728,7 @@ void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaDa
     if (frames != scanned.frames)
         throw SampleEncodingError("encode", "the sample changed while it was read");
     output.flushCollected();
+    writeMd5(out, md5.finish());
 }
 
 std::vector<std::uint8_t> encodeSampleForBank(const SampleBuffer& buffer,

@@ -16,14 +16,40 @@ inline std::uint64_t assemble(const std::uint8_t* p) {
     return v;
 }
 
+// Byte `b` (0 is the most significant) of sample `i`, placed at its place in the top of 32 bits.
+// Indexed rather than walked with a pointer, so the compiler sees one load per byte at a fixed
+// stride and can vectorise the loop.
+template <int n, bool bigEndian>
+inline std::uint32_t topByte(const std::uint8_t* in, std::size_t i, int b) {
+    return std::uint32_t(in[std::size_t(n) * i + std::size_t(bigEndian ? b : n - 1 - b)])
+           << (24 - 8 * b);
+}
+
+template <int n, bool bigEndian>
+inline std::uint32_t topBits(const std::uint8_t* in, std::size_t i) {
+    std::uint32_t top = topByte<n, bigEndian>(in, i, 0);
+    if constexpr (n >= 2) top |= topByte<n, bigEndian>(in, i, 1);
+    if constexpr (n >= 3) top |= topByte<n, bigEndian>(in, i, 2);
+    if constexpr (n >= 4) top |= topByte<n, bigEndian>(in, i, 3);
+    return top;
+}
+
 template <int n, bool bigEndian>
 void convertSigned(const std::uint8_t* in, float* out, std::size_t count) {
     if constexpr (n <= 4) {
         constexpr float scale = 1.0f / 2147483648.0f;  // value placed in the top of 32 bits
-        for (std::size_t i = 0; i < count; ++i, in += n) {
-            const auto top = std::uint32_t(assemble<n, bigEndian>(in) << (32 - 8 * n));
-            out[i] = float(std::int32_t(top)) * scale;
+        std::size_t i = 0;
+        if constexpr (n == 3 && !bigEndian && std::endian::native == std::endian::little) {
+            // Three bytes at a stride of three do not vectorise without byte shuffles; one
+            // four-byte load per sample, its spare byte shifted out, beats three loads. The
+            // last sample has no fourth byte behind it.
+            for (; i + 1 < count; ++i) {
+                std::uint32_t word;
+                std::memcpy(&word, in + 3 * i, 4);
+                out[i] = float(std::int32_t(word << 8)) * scale;
+            }
         }
+        for (; i < count; ++i) out[i] = float(std::int32_t(topBits<n, bigEndian>(in, i))) * scale;
     } else {
         constexpr double scale = 1.0 / 9223372036854775808.0;
         for (std::size_t i = 0; i < count; ++i, in += n) {

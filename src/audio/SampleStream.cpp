@@ -89,11 +89,15 @@ void SampleStream::readSamples(std::span<float> out, const SampleEncoding& encod
     constexpr std::size_t kBlockBytes = 64 * 1024;
     const auto bytesPerSample = std::size_t(encoding.bytes);
     const std::size_t samplesPerBlock = kBlockBytes / bytesPerSample;
-    if (scratch_.size() < kBlockBytes) scratch_.resize(kBlockBytes);
+    const std::size_t needed = std::min(samplesPerBlock, out.size()) * bytesPerSample;
+    if (scratchSize_ < needed) {
+        scratch_ = std::make_unique_for_overwrite<std::uint8_t[]>(needed);
+        scratchSize_ = needed;
+    }
     for (std::size_t done = 0; done < out.size();) {
         const std::size_t count = std::min(samplesPerBlock, out.size() - done);
-        read(scratch_.data(), count * bytesPerSample);
-        convertSamples(scratch_.data(), out.data() + done, count, encoding);
+        read(scratch_.get(), count * bytesPerSample);
+        convertSamples(scratch_.get(), out.data() + done, count, encoding);
         done += count;
     }
 }

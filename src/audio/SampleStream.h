@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -67,7 +68,10 @@ private:
     std::uint64_t position_ = 0;
     std::uint64_t streamPosition_ = 0;  // where the underlying stream stands
     bool atEnd_ = false;
-    std::vector<std::uint8_t> scratch_;  // stored samples on their way to readSamples' output
+    // Stored samples on their way to readSamples' output; as large as the reads need, up to a
+    // block, and never zero-filled: a short sample touches only the pages it uses.
+    std::unique_ptr<std::uint8_t[]> scratch_;
+    std::size_t scratchSize_ = 0;
 };
 
 }  // namespace cw::audio

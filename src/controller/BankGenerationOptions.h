@@ -10,8 +10,8 @@ namespace cw::controller {
 
 // How far a bank generation has come: `itemsDone` of `itemsTotal` items are in the bank, and
 // `currentFile` is the source of the item written next (empty once all are done). The work is
-// counted in bytes: the audio to encode as the headers declare it (frames x channels x bytes
-// per sample), the file size of an item without audio; `workDone` of `workTotal` are done.
+// counted in bytes of the source files, a FLAC source's twice (what it decodes to, roughly);
+// `workDone` of `workTotal` are done.
 struct BankProgress {
     std::size_t itemsDone = 0;
     std::size_t itemsTotal = 0;

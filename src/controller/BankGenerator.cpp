@@ -1,8 +1,10 @@
 #include "controller/BankGenerator.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -17,7 +19,6 @@
 #include "audio/BankSampleEncoder.h"
 #include "audio/FourCC.h"
 #include "audio/SampleBlockReader.h"
-#include "audio/SampleLoader.h"
 #include "bank/BankWriter.h"
 #include "bank/EntryNames.h"
 #include "bank/MetaData.h"
@@ -163,29 +164,22 @@ void checkSourcesReadable(const model::CratewrightModel::ItemList& items) {
     throw std::runtime_error(message);
 }
 
-// The work of writing each item, in bytes: what its audio decodes to as the header declares
-// it, or the size of a file without audio. Known before anything is written, so progress and
-// time left follow the real work rather than the item count.
+// The work of writing each item, in bytes: the size of its source file, a FLAC source's
+// counted twice (it decodes to about twice its size, and decoding and encoding follow the
+// samples). Known from one look at each file before anything is written, so progress and time
+// left follow the real work rather than the item count, without reading any file twice.
 std::vector<std::uint64_t> itemWork(const model::CratewrightModel::ItemList& items,
                                     const ContentTypeTable& contentTypes) {
+    constexpr std::uint64_t kFlacExpansion = 2;
     std::vector<std::uint64_t> work;
     work.reserve(items.size());
     for (const auto& item : items) {
-        std::uint64_t bytes = 0;
-        if (contentTypes.categoryFor(item->category()).isAudio) {
-            audio::SampleLoader header(item->srcPath());
-            header.setInfoOnly(true);
-            header.runToCompletion();
-            const audio::SampleInfo& info = header.information();
-            bytes = std::uint64_t(std::max<std::int64_t>(info.frames, 0)) *
-                    std::uint64_t(std::max(info.channels, 1)) *
-                    std::uint64_t(std::max((info.bitsPerSample + 7) / 8, 1));
-        }
-        if (bytes == 0) {
-            std::error_code unknown;
-            const auto size = fs::file_size(item->srcPath(), unknown);
-            bytes = unknown ? 0 : size;
-        }
+        std::error_code unknown;
+        std::uint64_t bytes = fs::file_size(item->srcPath(), unknown);
+        if (unknown) bytes = 0;
+        if (contentTypes.categoryFor(item->category()).isAudio &&
+            ::strcasecmp(item->srcPath().extension().c_str(), ".flac") == 0)
+            bytes *= kFlacExpansion;
         work.push_back(std::max<std::uint64_t>(bytes, 1));
     }
     return work;

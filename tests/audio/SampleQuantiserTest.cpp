@@ -54,17 +54,29 @@ TEST(SampleQuantiser, RoundsHalfAwayFromZeroLikeLround) {
     for (const Case& c : cases) {
         EXPECT_EQ(quantiseTo24Bits(c.sample, c.gain), c.expected) << c.sample << " x " << c.gain;
         EXPECT_EQ(reference(c.sample, c.gain), c.expected) << c.sample << " x " << c.gain;
+        // The same sample in every lane of a block.
+        const std::vector<float> block(19, c.sample);
+        std::vector<std::int32_t> quantised(block.size());
+        quantiseTo24Bits(block, c.gain, quantised.data());
+        for (const std::int32_t value : quantised)
+            EXPECT_EQ(value, c.expected) << c.sample << " x " << c.gain << " in a block";
     }
 }
 
 TEST(SampleQuantiser, AgreesWithLroundOverManySamplesAndGains) {
     std::uint32_t state = 1;
     auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    // Whole blocks too, as the encoder quantises them.
+    std::vector<float> block(1001);
+    std::vector<std::int32_t> quantised(block.size());
     for (const double gain : {1.0, 1.0 / 0.7, 1.0 / 3.0e-5, 3.0, 1.0 / 0.999999}) {
-        for (int i = 0; i < 200000; ++i) {
-            const float sample = float(std::int32_t(next())) / 2147483648.0f;
-            ASSERT_EQ(quantiseTo24Bits(sample, gain), reference(sample, gain))
-                << sample << " x " << gain;
+        for (int i = 0; i < 200; ++i) {
+            for (float& sample : block) sample = float(std::int32_t(next())) / 2147483648.0f;
+            quantiseTo24Bits(block, gain, quantised.data());
+            for (std::size_t k = 0; k < block.size(); ++k) {
+                ASSERT_EQ(quantised[k], reference(block[k], gain)) << block[k] << " x " << gain;
+                ASSERT_EQ(quantiseTo24Bits(block[k], gain), quantised[k]);
+            }
         }
     }
     // Every exact tie of a 16-bit source at unit gain, both signs.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/BankSampleEncoder.h"
 #include "audio/SampleLoader.h"
 #include "audio/support/TestFolder.h"
 #include "bank/BankReader.h"
@@ -179,17 +180,22 @@ TEST_F(BankGeneration, MissingSourceFailsAndKeepsTheExistingBank) {
     writeText(bank(), "existing bank");
     add("a.lfo", {1});
     fs::remove(files.path() / "a.lfo");
-    EXPECT_EQ(failureOf(bank()),
-              "Error reading file: " + (files.path() / "a.lfo").string() + " (No such file or directory)");
+    EXPECT_EQ(failureOf(bank()), "Error reading file: " + (files.path() / "a.lfo").string() +
+                                     " (No such file or directory)");
     EXPECT_EQ(readFile(bank()), "existing bank");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
 }
 
-// Progress counts the bytes of audio to encode, known from the headers before writing starts:
-// ten short samples before one long one are a small part of the work, not ten elevenths.
+// Progress counts the bytes of the sources, known before writing starts: ten short samples
+// before one long one are a small part of the work, not ten elevenths. A FLAC source counts
+// twice its size, as it decodes to about that.
 TEST_F(BankGeneration, ProgressFollowsTheBytesOfAudioNotTheItemCount) {
     for (int i = 0; i < 10; ++i) add("short" + std::to_string(i) + ".wav", silentWav(1, 100));
     add("z_long.wav", silentWav(2, 100000));
+    cw::audio::SampleBuffer tone(1, 1000, 44100.0f);
+    for (int i = 0; i < 1000; ++i) tone.samples()[i] = float(i % 50) / 50.0f;
+    const std::vector<std::uint8_t> flac = cw::audio::encodeSampleForBank(tone, 16, {}, u"", {});
+    add("z_tone.flac", flac);
     add("zz.lfo", Bytes(300, 1));
     std::vector<cw::controller::BankProgress> reports;
     cw::controller::BankGenerationOptions options;
@@ -197,14 +203,18 @@ TEST_F(BankGeneration, ProgressFollowsTheBytesOfAudioNotTheItemCount) {
     options.progress = [&](const cw::controller::BankProgress& p) { reports.push_back(p); };
     controller().generateBank(bank(), options);
 
-    ASSERT_EQ(reports.size(), 13u);
-    const std::uint64_t total = 10 * 100 * 2 + 100000 * 2 * 2 + 300;  // 16-bit samples, bytes
+    ASSERT_EQ(reports.size(), 14u);
+    const std::uint64_t shortWav = fs::file_size(files.path() / "short0.wav");
+    const std::uint64_t longWav = fs::file_size(files.path() / "z_long.wav");
+    const std::uint64_t total = 10 * shortWav + longWav + 2 * flac.size() + 300;
     for (const auto& report : reports) EXPECT_EQ(report.workTotal, total);
     EXPECT_EQ(reports[0].workDone, 0u);
     EXPECT_EQ(reports[10].itemsDone, 10u);
-    EXPECT_EQ(reports[10].workDone, 2000u) << "the short samples are half a percent of the work";
-    EXPECT_EQ(reports[11].workDone, total - 300);
-    EXPECT_EQ(reports[12].workDone, total);
+    EXPECT_EQ(reports[10].workDone, 10 * shortWav)
+        << "the short samples are half a percent of the work";
+    EXPECT_EQ(reports[11].workDone, total - 2 * flac.size() - 300);
+    EXPECT_EQ(reports[12].workDone, total - 300);
+    EXPECT_EQ(reports[13].workDone, total);
 }
 
 // Several unreadable sources are named in one message, each with the system's reason.
@@ -214,11 +224,10 @@ TEST_F(BankGeneration, EveryMissingSourceIsNamedInOneMessage) {
     add("c.lfo", {3});
     fs::remove(files.path() / "a.lfo");
     fs::remove(files.path() / "c.lfo");
-    EXPECT_EQ(failureOf(bank()), "2 source files cannot be read:\n" +
-                                     (files.path() / "a.lfo").string() +
-                                     " (No such file or directory)\n" +
-                                     (files.path() / "c.lfo").string() +
-                                     " (No such file or directory)");
+    EXPECT_EQ(failureOf(bank()),
+              "2 source files cannot be read:\n" + (files.path() / "a.lfo").string() +
+                  " (No such file or directory)\n" + (files.path() / "c.lfo").string() +
+                  " (No such file or directory)");
     EXPECT_FALSE(fs::exists(bank()));
 }
 
@@ -256,8 +265,10 @@ TEST_F(BankGeneration, AFailingItemNamesItsSourceFile) {
     const Case cases[] = {
         {"k1.wav", silentWav(1, 10), silentWav(1, 10, 44100, 12), cw::base::FileOperation::Decode,
          "Error reading file: PATH (Unsupported WAV bit depth '12'.)"},
-        {"lead.glintfield", preset(R"({"author": "A"})", "BODY"),
-         {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'x'}, cw::base::FileOperation::Rewrite,
+        {"lead.glintfield",
+         preset(R"({"author": "A"})", "BODY"),
+         {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'x'},
+         cw::base::FileOperation::Rewrite,
          "pokeMetaData: Old meta data looks strange. (PATH)"},
     };
     for (const Case& c : cases) {
@@ -281,8 +292,8 @@ TEST_F(BankGeneration, AFailingItemNamesItsSourceFile) {
 
 TEST_F(BankGeneration, UnknownCategoryFailsBeforeAnythingIsWritten) {
     add("a.lfo", {1})->setCategory(u"Samples");
-    EXPECT_EQ(failureOf(bank()), "Unable to find category for 'Samples' (" +
-                                     (files.path() / "a.lfo").string() + ")");
+    EXPECT_EQ(failureOf(bank()),
+              "Unable to find category for 'Samples' (" + (files.path() / "a.lfo").string() + ")");
     EXPECT_FALSE(fs::exists(bank()));
 }
 
