@@ -18,7 +18,8 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../tests/platform/gtk/gui-lib.sh"
 source "$here/../tests/platform/gtk/sound-lib.sh"
 make_sandbox
-trap 'stop_sound; cleanup' EXIT
+# cleanup reads the script's exit status, so it is handed on past stop_sound.
+trap 'status=$?; set +e; stop_sound; (exit $status); cleanup' EXIT
 rate=48000
 
 sox -V1 -n -r 44100 -b 16 -c 1 "$sandbox/hit.wav" synth 0.3 sine 440 vol 0.5

@@ -7,7 +7,8 @@ program=$1
 source "$(dirname "$0")/gui-lib.sh"
 source "$(dirname "$0")/sound-lib.sh"
 make_sandbox
-trap 'stop_sound; cleanup' EXIT
+# cleanup reads the script's exit status, so it is handed on past stop_sound.
+trap 'status=$?; set +e; stop_sound; (exit $status); cleanup' EXIT
 rate=48000
 state="$sandbox/bin/.cratewrightproject"
 mkdir -p "$sandbox/samples"
