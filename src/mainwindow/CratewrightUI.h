@@ -17,6 +17,7 @@
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
 #include "ui/input/FileDropTarget.h"
+#include "ui/widgets/ListContainer.h"
 #include "ui/widgets/OsMenu.h"
 #include "ui/widgets/SnapinScroller.h"
 
@@ -67,7 +68,7 @@ public:
     const std::shared_ptr<ui::UIComponent>& contentArea() const { return contentArea_; }
     const std::shared_ptr<ui::FileDropTarget>& dropTarget() const { return dropTarget_; }
     // The list that scrolls: panel, grid and hint, one under the other.
-    const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
+    const std::shared_ptr<ui::ListContainer>& scrolledList() const { return scrolledList_; }
     const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
     // The search box above the grid whose words filter the rows (Edit > Filter, Ctrl+F).
     const std::shared_ptr<FilterBar>& filterBar() const { return filterBar_; }
@@ -155,7 +156,7 @@ private:
     std::shared_ptr<ui::UIComponent> mainRow_;
     std::shared_ptr<ui::UIComponent> contentArea_;
     std::shared_ptr<ui::SnapinScroller> scroller_;
-    std::shared_ptr<GridRowsBox> scrolledList_;
+    std::shared_ptr<ui::ListContainer> scrolledList_;
     std::shared_ptr<MetaDataPanel> metaDataPanel_;
     std::shared_ptr<FilterBar> filterBar_;
     std::shared_ptr<ContentItemGridView> grid_;
