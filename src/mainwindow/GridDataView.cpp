@@ -399,7 +399,9 @@ void GridDataView::updateRows() {
             [grid, line = std::weak_ptr<GridLine>(line)] { return rowName(grid, line); });
         return line;
     });
-    selection_.forgetMissing([this](const ItemPtr& item) { return rows_.contains(item); });
+    // Rows hidden or removed leave the selection, and the menus and counts follow.
+    if (selection_.forgetMissing([this](const ItemPtr& item) { return rows_.contains(item); }))
+        selectionChanged.emit();
 }
 
 void GridDataView::applyLinePadding(GridLine& line) const {

@@ -25,9 +25,15 @@ protected:
     std::shared_ptr<ui::UIComponent> headerCell(int column) {
         return main->grid()->header()->children().at(size_t(column));
     }
-    std::u16string cellText(const ItemPtr& item, int column) {
+    // The cell's label, or the last label in it (the name follows a play button).
+    std::shared_ptr<ui::Label> cellLabel(const ItemPtr& item, int column) {
         auto cell = main->grid()->rowOf(item)->children().at(size_t(column));
-        auto text = std::dynamic_pointer_cast<ui::Label>(cell);
+        if (auto text = std::dynamic_pointer_cast<ui::Label>(cell)) return text;
+        return cell->children().empty() ? nullptr
+                                        : std::dynamic_pointer_cast<ui::Label>(cell->children().back());
+    }
+    std::u16string cellText(const ItemPtr& item, int column) {
+        auto text = cellLabel(item, column);
         return text ? text->text() : u"?";
     }
 };
@@ -237,7 +243,7 @@ TEST_F(ContentGridTest, SelectionRecoloursTheRowAndTheAuthorIcon) {
     ASSERT_TRUE(icon);
     // The name sits on the same line as the other cells' texts.
     EXPECT_EQ(authorCell->children()[1]->windowBounds().top,
-              row->children().at(ContentItemGridModel::Name)->windowBounds().top);
+              cellLabel(item, ContentItemGridModel::Name)->windowBounds().top);
     const graphics::Color normalText = host->root()->style<ui::styles::TextColor>();
     EXPECT_EQ(icon->overrideColor(), normalText);
     EXPECT_EQ(row->backgroundColor(), 0u);
