@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,31 @@ fs::path xdgFolder(const char* variable, const char* belowHome) {
 }
 
 }  // namespace
+
+std::optional<fs::path> xdgUserFolder(const std::string& variable) {
+    if (auto folder = absoluteEnvironmentPath(variable.c_str())) return folder;
+    const auto home = absoluteEnvironmentPath("HOME");
+    fs::path file;
+    if (auto config = absoluteEnvironmentPath("XDG_CONFIG_HOME"))
+        file = *config / "user-dirs.dirs";
+    else if (home)
+        file = *home / ".config" / "user-dirs.dirs";
+    else
+        return std::nullopt;
+    std::ifstream in(file);
+    const std::string key = variable + "=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(key) || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME/")) {
+            if (!home || value == "$HOME/") return std::nullopt;
+            return *home / value.substr(6);
+        }
+        if (value.starts_with("/")) return fs::path(value);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 fs::path userDataFolder() {
     return xdgFolder("XDG_DATA_HOME", ".local/share");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace cw::base {
 
@@ -18,5 +19,10 @@ std::filesystem::path userStateFolder();
 std::filesystem::path userCacheFolder();
 // The value of an XDG variable (or HOME) when it holds an absolute path.
 std::optional<std::filesystem::path> absoluteEnvironmentPath(const char* name);
+// A folder of the user's desktop by its variable ("XDG_DOCUMENTS_DIR", "XDG_MUSIC_DIR",
+// "XDG_PICTURES_DIR"): the variable when it holds an absolute path, else its entry in
+// user-dirs.dirs of the config folder ("$HOME/Music" or an absolute path). None when neither
+// names one or the entry is "$HOME/", which means the user turned the folder off.
+std::optional<std::filesystem::path> xdgUserFolder(const std::string& variable);
 
 }  // namespace cw::base

@@ -32,10 +32,13 @@ namespace {
 
 const ui::FileTypeFilter kProjectFilter{u"Tessarine Bank Project", {u"cratewrightproject"}};
 const ui::FileTypeFilter kBankFilter{u"Tessarine Bank", {u"bank"}};
+constexpr char kProjectMimeType[] = "application/x-cratewright-project";
+constexpr size_t kRecentProjects = 10;
 constexpr char kOpenClientId[] = "{4504F794-01FB-44A8-B367-250DDF8EEDD1}";
 constexpr char kSaveClientId[] = "{6A64ACB3-0516-4328-AD51-58F353EA0A27}";
 constexpr char kBankClientId[] = "{5E903184-015E-4489-B709-E64945DF27B4}";
 constexpr char kAddFileClientId[] = "{24D0B6E7-6D02-43B3-904E-5CCE15F4634E}";
+constexpr char kAddFolderClientId[] = "{8C1F0A52-3B7E-4D2A-9E61-5A0C2F4B7D13}";
 
 std::shared_ptr<ui::OsMenu> item(const std::shared_ptr<ui::OsMenu>& menu, std::u16string text,
                                  std::function<void()> handler,
@@ -154,6 +157,7 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
             addPaths(drag->files);
         }));
     connections_.emplace_back(model_->contentChanged().connect([this] { updateDropHint(); }));
+    connections_.emplace_back(model_->projectPathChanged().connect([this] { noteRecentProject(); }));
     updateDropHint();
     grid_->setup(model_, controller_);
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
@@ -288,6 +292,7 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         file, u"New", [this] { newProject(); }, KeyCombination{mod::kControl, 'N'});
     item(
         file, u"Open...", [this] { openProject(); }, KeyCombination{mod::kControl, 'O'});
+    recentMenu_ = file->addChild(ui::OsMenu::create(u"Open Recent"));
     item(
         file, u"Save", [this] { saveProject(); }, KeyCombination{mod::kControl, 'S'});
     item(
@@ -335,6 +340,13 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
     separator(view);
     autoPlayItem_ = mainwindow::item(view, u"Auto-play", [this] { setAutoPlay(!autoPlay_); });
     autoPlayItem_->setChecked(autoPlay_);
+
+    // Help works at any time.
+    auto help = bar->addChild(ui::OsMenu::create(u"Help"));
+    mainwindow::item(
+        help, u"Keyboard Shortcuts", [this] { showShortcuts(); }, KeyCombination{0, ui::key::function(1)});
+    mainwindow::item(help, u"About Cratewright", [this] { showAbout(); });
+    menuBar_ = bar;
     updateMenuEnabled();
     return bar;
 }
@@ -417,7 +429,8 @@ void CratewrightUI::openProject() {
         auto w = window();
         if (!w) return;
         const fs::path path = w->showOpenDialog(
-            {u"Open Bank Project", {kProjectFilter}, controller_->exeFolder(), {}, kOpenClientId});
+            {u"Open Bank Project", {kProjectFilter}, startFolder(DialogPlace::Projects), {},
+             kOpenClientId});
         if (!path.empty()) controller_->openProject(path);
     });
 }
@@ -444,7 +457,7 @@ void CratewrightUI::saveProjectAs() {
         if (!w) return;
         const fs::path path = w->showSaveDialog({u"Save Bank Project",
                                                  {kProjectFilter},
-                                                 controller_->exeFolder(),
+                                                 startFolder(DialogPlace::Projects),
                                                  ui::proposedFileName({model_->name().value()}),
                                                  kSaveClientId});
         if (!path.empty()) controller_->saveProject(path);
@@ -457,7 +470,7 @@ void CratewrightUI::generateBank() {
         if (!w) return;
         const fs::path path = w->showSaveDialog({u"Create Bank",
                                                  {kBankFilter},
-                                                 controller_->exeFolder(),
+                                                 startFolder(DialogPlace::Projects),
                                                  bankFileProposal(),
                                                  kBankClientId});
         if (!path.empty()) startGeneration(path);
@@ -521,7 +534,7 @@ void CratewrightUI::addFiles() {
     std::vector<std::u16string> extensions = controller_->allExtensions();
     const auto paths = w->showOpenFilesDialog({u"Add to bank",
                                                {{u"Bank Content", std::move(extensions)}},
-                                               catalogue::knownFolders().userPresetFolder,
+                                               startFolder(DialogPlace::Content),
                                                {},
                                                kAddFileClientId});
     addPaths(paths);
@@ -531,7 +544,7 @@ void CratewrightUI::addFolder() {
     auto w = window();
     if (!w) return;
     const fs::path path = w->showFolderDialog(
-        {u"Add folder to bank", {}, catalogue::knownFolders().userPresetFolder, {}, {}});
+        {u"Add folder to bank", {}, startFolder(DialogPlace::Content), {}, kAddFolderClientId});
     if (!path.empty()) addPaths({path});
 }
 
@@ -558,6 +571,66 @@ void CratewrightUI::deleteSelected() {
 
 void CratewrightUI::selectAll() {
     grid_->selectAll();
+}
+
+void CratewrightUI::showAbout() {
+    if (auto w = window())
+        w->showAbout({u"Cratewright", base::toUtf16(CRATEWRIGHT_VERSION),
+                      u"Packs presets, samples and wavetables for Tessarine plug-ins into banks.",
+                      "winicons/window.png"});
+}
+
+// The list is made from the menu as it is now, so it always shows the keys that work.
+void CratewrightUI::showShortcuts() {
+    const auto bar = menuBar_.lock();
+    if (auto w = window(); w && bar) w->showShortcuts(ui::listShortcuts(*bar));
+}
+
+void CratewrightUI::showRecentProjects(const std::shared_ptr<ui::UIWindow>& window) {
+    if (window) updateRecentMenu(*window);
+}
+
+void CratewrightUI::noteRecentProject() {
+    auto w = window();
+    if (!w || model_->projectPath().empty()) return;
+    w->addRecentFile(model_->projectPath(), kProjectMimeType);
+    updateRecentMenu(*w);
+}
+
+// One item per project, named by its file; a name that two projects share shows its folder.
+void CratewrightUI::updateRecentMenu(ui::UIWindow& window) {
+    if (!recentMenu_) return;
+    const auto children = recentMenu_->children();
+    for (const auto& child : children) recentMenu_->removeChild(child);
+    const auto paths = window.recentFiles(kProjectMimeType, kRecentProjects);
+    for (const auto& path : paths) {
+        std::u16string text = base::toUtf16(path.filename().string());
+        const auto sameName = [&](const fs::path& other) {
+            return other != path && other.filename() == path.filename();
+        };
+        if (std::any_of(paths.begin(), paths.end(), sameName))
+            text += u" (" + base::toUtf16(path.parent_path().string()) + u")";
+        item(
+            recentMenu_, text, [this, path] {
+                if (idle()) openRecentProject(path);
+            });
+    }
+    if (paths.empty()) recentMenu_->addChild(ui::OsMenu::create(u"No Recent Projects"))->setEnabled(false);
+}
+
+// A project that is gone leaves the list, after the usual error box.
+void CratewrightUI::openRecentProject(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error))
+        if (auto w = window()) {
+            w->removeRecentFile(path);
+            updateRecentMenu(*w);
+        }
+    openProjectFile(path);
+}
+
+fs::path CratewrightUI::startFolder(DialogPlace place) const {
+    return dialogStartFolder(place, UserPlaces::find(model_ ? model_->projectPath() : fs::path()));
 }
 
 }  // namespace cw::mainwindow

@@ -8,6 +8,7 @@
 #include "base/Signal.h"
 #include "controller/CratewrightController.h"
 #include "mainwindow/ContentField.h"
+#include "mainwindow/DialogStartFolder.h"
 #include "mainwindow/ContentItemGridView.h"
 #include "playback/AudioPlayer.h"
 #include "mainwindow/GridRowsBox.h"
@@ -55,6 +56,8 @@ public:
     // Opens a project named from outside the window (the command line). A file that cannot be
     // read, or is no project, is reported like a failed File > Open and leaves the bank as it is.
     void openProjectFile(const std::filesystem::path& path);
+    // Fills File > Open Recent from the window's recent list (the desktop's on GTK).
+    void showRecentProjects(const std::shared_ptr<ui::UIWindow>& window);
 
     const std::shared_ptr<ContentItemGridView>& grid() const { return grid_; }
     const std::shared_ptr<MetaDataPanel>& metaDataPanel() const { return metaDataPanel_; }
@@ -114,6 +117,14 @@ private:
     void openAllFieldsPopup(const ItemPtr& item);
     void deleteSelected();
     void selectAll();
+    void showAbout();
+    void showShortcuts();
+    void openRecentProject(const std::filesystem::path& path);
+    // Puts the open project at the top of the recent list; then lists it in the menu.
+    void noteRecentProject();
+    void updateRecentMenu(ui::UIWindow& window);
+    // The folder a dialog starts in when it remembers none.
+    std::filesystem::path startFolder(DialogPlace place) const;
     // Space: plays the cursor's (or the first selected) sample, or stops the one playing.
     void toggleAudition();
     void stopAudition();
@@ -143,6 +154,8 @@ private:
     std::vector<std::shared_ptr<ui::OsMenu>> selectionItems_;
     std::shared_ptr<ui::OsMenu> undoItem_;
     std::shared_ptr<ui::OsMenu> redoItem_;
+    std::weak_ptr<ui::OsMenu> menuBar_;
+    std::shared_ptr<ui::OsMenu> recentMenu_;
     std::shared_ptr<GenerationProgressPopup> generation_;
     std::unique_ptr<playback::AudioPlayer> player_;
     std::filesystem::path auditioned_;  // the source last asked to play

@@ -25,6 +25,7 @@ std::shared_ptr<CratewrightUI> buildMainWindow(
 
     if (window) {
         window->setMenu(main->buildNativeMenu());
+        main->showRecentProjects(window);
         main->handleCloseRequests(window);
     }
     return main;

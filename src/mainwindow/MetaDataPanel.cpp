@@ -8,6 +8,7 @@
 #include "graphics/CanvasStateGuard.h"
 #include "graphics/CoverScaling.h"
 #include "model/CratewrightModel.h"
+#include "mainwindow/DialogStartFolder.h"
 #include "model/HeaderImageFile.h"
 #include "ui/core/FileDragDropMetaModePayload.h"
 #include "ui/core/UI.h"
@@ -244,6 +245,7 @@ void MetaDataPanel::chooseHeaderImage() {
     options.title = u"Create Bank";
     options.filters = {{u"Image file", {u"png", u"jpg", u"jpeg"}}};
     options.clientId = kImageDialogClientId;
+    options.startFolder = dialogStartFolder(DialogPlace::Pictures, UserPlaces::find({}));
     const std::filesystem::path path = window->showOpenDialog(options);
     if (!path.empty()) setHeaderImage(path);
     headerChanged();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +27,13 @@ protected:
         content("drums/kick 2.wav", wav());
         controller->addPath(filesFolder() / "drums");
         settle();
+    }
+    std::filesystem::path documentsFolder() const { return root.path() / "XDG_DOCUMENTS_DIR"; }
+    std::vector<std::u16string> recentItems() {
+        std::vector<std::u16string> texts;
+        for (const auto& item : menuItem(u"File", u"Open Recent")->children())
+            texts.push_back(item->enabled() ? item->text() : u"(" + item->text() + u")");
+        return texts;
     }
     const HeadlessWindow::DialogRequest& lastDialog() {
         EXPECT_FALSE(window->dialogRequests().empty());
@@ -57,9 +65,10 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
             list.push_back(child->isSeparator() ? u"-" : child->text());
         return list;
     };
-    ASSERT_EQ(bar->children().size(), 3u);
+    ASSERT_EQ(bar->children().size(), 4u);
     EXPECT_EQ(texts(*bar->children()[0]),
-              (std::vector<std::u16string>{u"New", u"Open...", u"Save", u"Save As...", u"-",
+              (std::vector<std::u16string>{u"New", u"Open...", u"Open Recent", u"Save",
+                                           u"Save As...", u"-",
                                            u"Generate Bank File...", u"-", u"Exit"}));
     EXPECT_EQ(texts(*bar->children()[1]),
               (std::vector<std::u16string>{u"Undo", u"Redo", u"-", u"Add file...", u"Add folder...",
@@ -68,6 +77,8 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
                                            u"Delete", u"Select all"}));
     EXPECT_EQ(texts(*bar->children()[2]),
               (std::vector<std::u16string>{u"Play", u"Stop", u"-", u"Auto-play"}));
+    EXPECT_EQ(texts(*bar->children()[3]),
+              (std::vector<std::u16string>{u"Keyboard Shortcuts", u"About Cratewright"}));
     const std::pair<std::u16string_view, std::u16string_view> shortcuts[] = {
         {u"New", u"Ctrl+N"}, {u"Open...", u"Ctrl+O"}, {u"Save", u"Ctrl+S"},
         {u"Save As...", u"Ctrl+Shift+S"}, {u"Generate Bank File...", u""}, {u"Exit", u"Ctrl+Q"}};
@@ -158,7 +169,7 @@ TEST_F(MainWindowTest, GenerateProposesTheIdAndWritesABankTheCliReads) {
     EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Save);
     EXPECT_EQ(asked.options.title, u"Create Bank");
     EXPECT_EQ(asked.options.defaultName, u"ann.drums.bank");
-    EXPECT_EQ(asked.options.startFolder, exeFolder());
+    EXPECT_EQ(asked.options.startFolder, documentsFolder());
     EXPECT_EQ(asked.options.clientId, "{5E903184-015E-4489-B709-E64945DF27B4}");
     ASSERT_EQ(asked.options.filters.size(), 1u);
     EXPECT_EQ(asked.options.filters[0].name, u"Tessarine Bank");
@@ -191,7 +202,7 @@ TEST_F(MainWindowTest, SaveOnANewBankAsksForAFileWithTheBankName) {
     EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Save);
     EXPECT_EQ(asked.options.title, u"Save Bank Project");
     EXPECT_EQ(asked.options.defaultName, u"Drums");
-    EXPECT_EQ(asked.options.startFolder, exeFolder());
+    EXPECT_EQ(asked.options.startFolder, documentsFolder());
     EXPECT_EQ(asked.options.clientId, "{6A64ACB3-0516-4328-AD51-58F353EA0A27}");
     EXPECT_EQ(asked.options.filters.at(0).name, u"Tessarine Bank Project");
     EXPECT_EQ(asked.options.filters.at(0).extensions,
@@ -259,7 +270,7 @@ TEST_F(MainWindowTest, OpenFailureIsShownInAMessageBox) {
     EXPECT_EQ(asked.kind, HeadlessWindow::DialogKind::Open);
     EXPECT_EQ(asked.options.title, u"Open Bank Project");
     EXPECT_EQ(asked.options.defaultName, u"");
-    EXPECT_EQ(asked.options.startFolder, exeFolder());
+    EXPECT_EQ(asked.options.startFolder, documentsFolder());
     EXPECT_EQ(asked.options.clientId, "{4504F794-01FB-44A8-B367-250DDF8EEDD1}");
     ASSERT_EQ(window->messages().size(), 1u);
     EXPECT_EQ(window->messages()[0].caption, u"Error when opening bank project");
@@ -402,6 +413,108 @@ TEST_F(MainWindowTest, ContentScrollsAndArrowKeysKeepTheAnchorInView) {
     const auto last = main->grid()->rowOf(rows.back())->windowBounds();
     EXPECT_LE(last.bottom, main->contentArea()->windowBounds().bottom + 0.5f);
     EXPECT_GE(last.top, 0);
+}
+
+}  // namespace
+}  // namespace cw::mainwindow
+
+namespace cw::mainwindow {
+namespace {
+
+TEST_F(MainWindowTest, DialogsStartInTheProjectsFolderOrTheUsersNeverTheProgramsOwn) {
+    const auto banks = root.path() / "banks";
+    std::filesystem::create_directories(banks);
+    window->queueDialogAnswer(banks / "Kit.cratewrightproject");
+    choose(u"File", u"Save As...");
+    ASSERT_EQ(model->projectPath(), banks / "Kit.cratewrightproject");
+    const std::u16string_view projectCommands[] = {u"Open...", u"Save As...",
+                                                   u"Generate Bank File..."};
+    for (const auto& command : projectCommands) {
+        window->queueDialogCancel();
+        choose(u"File", command);
+        EXPECT_EQ(lastDialog().options.startFolder, banks) << base::toUtf8(command);
+    }
+    // Content in the music folder, else home; the folder dialog remembers its folder too.
+    const std::filesystem::path home = root.path() / "HOME";
+    const std::u16string_view contentCommands[] = {u"Add file...", u"Add folder..."};
+    for (const auto& command : contentCommands) {
+        window->queueDialogCancel();
+        choose(u"Edit", command);
+        EXPECT_EQ(lastDialog().options.startFolder, home) << base::toUtf8(command);
+        EXPECT_FALSE(lastDialog().options.clientId.empty());
+    }
+    const auto music = root.path() / "Music";
+    std::filesystem::create_directories(music);
+    setenv("XDG_MUSIC_DIR", music.c_str(), 1);
+    window->queueDialogCancel();
+    choose(u"Edit", u"Add file...");
+    unsetenv("XDG_MUSIC_DIR");
+    EXPECT_EQ(lastDialog().options.startFolder, music);
+}
+
+TEST_F(MainWindowTest, HelpShowsTheAboutBoxAndTheShortcutsOfTheMenu) {
+    choose(u"Help", u"About Cratewright");
+    ASSERT_EQ(window->aboutBoxes().size(), 1u);
+    EXPECT_EQ(window->aboutBoxes()[0].name, u"Cratewright");
+    EXPECT_EQ(window->aboutBoxes()[0].version, base::toUtf16(CRATEWRIGHT_VERSION));
+    EXPECT_FALSE(window->aboutBoxes()[0].description.empty());
+
+    // F1 lists the shortcuts as the menu has them now, renamed Undo included.
+    addTwoSamples();
+    choose(u"Edit", u"Select all");
+    choose(u"Edit", u"Delete");
+    EXPECT_TRUE(shortcut(0, ui::key::function(1)));
+    ASSERT_EQ(window->shortcutLists().size(), 1u);
+    const auto& groups = window->shortcutLists()[0];
+    std::vector<std::u16string> headings;
+    for (const auto& group : groups) headings.push_back(group.heading);
+    EXPECT_EQ(headings, (std::vector<std::u16string>{u"File", u"Edit", u"View", u"Help"}));
+    using Row = std::pair<std::u16string, std::u16string>;
+    EXPECT_THAT(groups[0].rows, ::testing::Contains(Row{u"New", u"Ctrl+N"}));
+    EXPECT_THAT(groups[0].rows, ::testing::Contains(Row{u"Exit", u"Ctrl+Q, Alt+F4"}));
+    EXPECT_THAT(groups[1].rows, ::testing::Contains(Row{u"Delete", u"Delete"}));
+    const auto undo = std::find_if(groups[1].rows.begin(), groups[1].rows.end(),
+                                   [](const Row& row) { return row.second == u"Ctrl+Z"; });
+    ASSERT_NE(undo, groups[1].rows.end());
+    EXPECT_TRUE(undo->first.starts_with(u"Undo ")) << base::toUtf8(undo->first);  // names the step
+}
+
+TEST_F(MainWindowTest, OpenRecentListsProjectsOpenedAndSavedAndDropsAMissingOne) {
+    EXPECT_EQ(recentItems(), std::vector<std::u16string>{u"(No Recent Projects)"});
+    const auto a = root.path() / "a" / "Kit.cratewrightproject";
+    const auto b = root.path() / "b" / "Kit.cratewrightproject";
+    const auto drums = root.path() / "Drums.cratewrightproject";
+    for (const auto& path : {a, b}) {
+        std::filesystem::create_directories(path.parent_path());
+        window->queueDialogAnswer(path);
+        choose(u"File", u"Save As...");
+    }
+    window->queueDialogAnswer(drums);
+    choose(u"File", u"Save As...");
+    // Newest first; two projects of one name show their folders.
+    EXPECT_EQ(recentItems(),
+              (std::vector<std::u16string>{
+                  u"Drums.cratewrightproject",
+                  u"Kit.cratewrightproject (" + base::toUtf16(b.parent_path().string()) + u")",
+                  u"Kit.cratewrightproject (" + base::toUtf16(a.parent_path().string()) + u")"}));
+
+    // Choosing one opens it and puts it on top.
+    menuItem(u"File", u"Open Recent")->children()[2]->select();
+    settle();
+    EXPECT_EQ(model->projectPath(), a);
+    EXPECT_EQ(window->recentFiles("application/x-cratewright-project", 10),
+              (std::vector<std::filesystem::path>{a, drums, b}));
+
+    // A project that is gone: the usual error, the bank as it was, and the list without it.
+    std::filesystem::remove(drums);
+    menuItem(u"File", u"Open Recent")->children()[1]->select();
+    settle();
+    ASSERT_EQ(window->messages().size(), 1u);
+    EXPECT_EQ(window->messages()[0].caption, u"Error when opening bank project");
+    EXPECT_EQ(model->projectPath(), a);
+    EXPECT_EQ(window->recentFiles("application/x-cratewright-project", 10),
+              (std::vector<std::filesystem::path>{a, b}));
+    EXPECT_EQ(recentItems().size(), 2u);
 }
 
 }  // namespace

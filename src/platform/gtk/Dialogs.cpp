@@ -95,6 +95,9 @@ std::vector<std::filesystem::path> runFileDialog(GtkWindow* parent, ui::FileDial
     std::filesystem::path folder =
         options.clientId.empty() ? std::filesystem::path() : remembered.folder(options.clientId);
     if (folder.empty()) folder = absoluteFolder(options.startFolder);
+    // Always a folder: without one GTK opens on its "Recent" view, where a typed path does not
+    // work until a place is clicked.
+    if (folder.empty()) folder = absoluteFolder(g_get_home_dir());
     if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
     if (!options.defaultName.empty()) {
         const std::string name = base::toUtf8(options.defaultName);

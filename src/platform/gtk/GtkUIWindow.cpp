@@ -14,7 +14,9 @@
 #include "graphics/Surface.h"
 #include "log/Log.h"
 #include "platform/gtk/Dialogs.h"
+#include "platform/gtk/HelpDialogs.h"
 #include "platform/gtk/KeyMapping.h"
+#include "platform/gtk/RecentFiles.h"
 #include "platform/gtk/MenuBar.h"
 #include "ui/core/Cursor.h"
 #include "ui/core/UI.h"
@@ -258,9 +260,22 @@ struct GtkUIWindow::Native {
 
     void modifiersFrom(guint state) { input->modifiersChanged(modifiersFromState(state)); }
 
+    // The toolkit's code for the key; with a non-Latin group active, the key's Latin letter.
+    static int32_t keyCodeOf(const GdkEventKey* event) {
+        GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+        return keyCodeFromEvent(event->keyval, event->hardware_keycode, event->group,
+                                [keymap](uint16_t keycode, int group) {
+                                    guint keyval = 0;
+                                    gdk_keymap_translate_keyboard_state(
+                                        keymap, keycode, GdkModifierType(0), group, &keyval,
+                                        nullptr, nullptr, nullptr);
+                                    return uint32_t(keyval);
+                                });
+    }
+
     bool keyPressed(GdkEventKey* event) {
         input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, true));
-        const ui::KeyOutcome outcome = input->keyDown(keyCodeFromKeyval(event->keyval));
+        const ui::KeyOutcome outcome = input->keyDown(keyCodeOf(event));
         if (destroying) return true;  // the key closed the window
         bool handled = outcome != ui::KeyOutcome::Unhandled;
         // Characters come through the input method, also for keys the host took, so dead keys,
@@ -274,7 +289,7 @@ struct GtkUIWindow::Native {
     bool keyReleased(GdkEventKey* event) {
         input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, false));
         gtk_im_context_filter_keypress(im, event);
-        input->keyUp(keyCodeFromKeyval(event->keyval));
+        input->keyUp(keyCodeOf(event));
         return true;
     }
 
@@ -668,17 +683,10 @@ bool GtkUIWindow::setTitle(const std::u16string& text) {
 
 bool GtkUIWindow::setIcon(const std::string& resourceName) {
     if (!native_) return false;
-    const auto bytes = ui::findEmbeddedFile(resourceName);
-    if (bytes.empty()) return true;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    if (gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-        if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader))
-            gtk_window_set_icon(GTK_WINDOW(native_->window), icon);
-    } else {
-        gdk_pixbuf_loader_close(loader, nullptr);
+    if (GdkPixbuf* icon = pixbufFromResource(resourceName)) {
+        gtk_window_set_icon(GTK_WINDOW(native_->window), icon);
+        g_object_unref(icon);
     }
-    g_object_unref(loader);
     return true;
 }
 
@@ -707,6 +715,27 @@ void GtkUIWindow::showMessage(const std::u16string& caption, const std::u16strin
 
 bool GtkUIWindow::showInFileManager(const std::filesystem::path& file) {
     return platform::showInFileManager(file);
+}
+
+std::vector<std::filesystem::path> GtkUIWindow::recentFiles(const std::string& mimeType,
+                                                            size_t limit) {
+    return listRecentFiles(mimeType, limit);
+}
+
+void GtkUIWindow::addRecentFile(const std::filesystem::path& file, const std::string& mimeType) {
+    platform::gtk::addRecentFile(file, mimeType);
+}
+
+void GtkUIWindow::removeRecentFile(const std::filesystem::path& file) {
+    platform::gtk::removeRecentFile(file);
+}
+
+void GtkUIWindow::showAbout(const ui::AboutInfo& about) {
+    runAboutDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, about);
+}
+
+void GtkUIWindow::showShortcuts(const std::vector<ui::ShortcutGroup>& groups) {
+    runShortcutsDialog(native_ ? GTK_WINDOW(native_->window) : nullptr, groups);
 }
 
 std::u16string GtkUIWindow::clipboardText() {

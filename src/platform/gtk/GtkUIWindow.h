@@ -35,6 +35,13 @@ public:
     void showMessage(const std::u16string& caption, const std::u16string& text,
                      ui::MessageIcon icon) override;
     bool showInFileManager(const std::filesystem::path& file) override;
+    // The desktop's recent list (GtkRecentManager), shared with file managers and other programs.
+    std::vector<std::filesystem::path> recentFiles(const std::string& mimeType,
+                                                   size_t limit) override;
+    void addRecentFile(const std::filesystem::path& file, const std::string& mimeType) override;
+    void removeRecentFile(const std::filesystem::path& file) override;
+    void showAbout(const ui::AboutInfo& about) override;
+    void showShortcuts(const std::vector<ui::ShortcutGroup>& groups) override;
     std::u16string clipboardText() override;
     bool setClipboardText(const std::u16string& text) override;
     bool centreOnScreen() override;

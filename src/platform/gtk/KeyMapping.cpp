@@ -90,6 +90,18 @@ int32_t keyCodeFromKeyval(uint32_t keyval) {
     return 0;
 }
 
+int32_t keyCodeFromEvent(uint32_t keyval, uint16_t hardwareKeycode, int group,
+                         const KeyvalInGroup& keyvalInGroup) {
+    if (const int32_t code = keyCodeFromKeyval(keyval); code != 0) return code;
+    constexpr int kMaxGroups = 4;  // XKB layouts have at most four groups
+    for (int other = 0; other < kMaxGroups; ++other) {
+        if (other == group) continue;
+        if (const int32_t code = keyCodeFromKeyval(keyvalInGroup(hardwareKeycode, other)); code != 0)
+            return code;
+    }
+    return 0;
+}
+
 int32_t modifiersFromState(uint32_t state) {
     int32_t mask = 0;
     if (state & GDK_SHIFT_MASK) mask |= ui::modifier::kShift;

@@ -134,4 +134,21 @@ graphics::Size HeadlessWindow::restoredClientSize() {
     return {float(surface_.width()) / k, float(surface_.height()) / k};
 }
 
+std::vector<std::filesystem::path> HeadlessWindow::recentFiles(const std::string& mimeType,
+                                                               size_t limit) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [file, type] : recent_)
+        if (type == mimeType && files.size() < limit) files.push_back(file);
+    return files;
+}
+
+void HeadlessWindow::addRecentFile(const std::filesystem::path& file, const std::string& mimeType) {
+    removeRecentFile(file);
+    recent_.insert(recent_.begin(), {file, mimeType});
+}
+
+void HeadlessWindow::removeRecentFile(const std::filesystem::path& file) {
+    std::erase_if(recent_, [&](const auto& entry) { return entry.first == file; });
+}
+
 }  // namespace cw::platform

@@ -80,6 +80,11 @@ public:
     // The index of the button the next question is answered with; an empty queue dismisses it.
     void queueQuestionAnswer(int button) { questionAnswers_.push_back(button); }
     const std::vector<Question>& questions() const { return questions_; }
+    // The About boxes and shortcut lists shown, in order.
+    const std::vector<ui::AboutInfo>& aboutBoxes() const { return aboutBoxes_; }
+    const std::vector<std::vector<ui::ShortcutGroup>>& shortcutLists() const {
+        return shortcutLists_;
+    }
     // The files asked to be shown in the file manager, in order.
     const std::vector<std::filesystem::path>& shownInFileManager() const { return shownFiles_; }
 
@@ -91,6 +96,15 @@ public:
         shownFiles_.push_back(file);
         return true;
     }
+    void showAbout(const ui::AboutInfo& about) override { aboutBoxes_.push_back(about); }
+    void showShortcuts(const std::vector<ui::ShortcutGroup>& groups) override {
+        shortcutLists_.push_back(groups);
+    }
+    // A recent list of the window's own (the desktop's is left alone), all of one type.
+    std::vector<std::filesystem::path> recentFiles(const std::string& mimeType,
+                                                   size_t limit) override;
+    void addRecentFile(const std::filesystem::path& file, const std::string& mimeType) override;
+    void removeRecentFile(const std::filesystem::path& file) override;
     std::u16string clipboardText() override { return clipboard_; }
     bool setClipboardText(const std::u16string& text) override;
     // Dialogs are recorded and answered from the queue; messages are recorded.
@@ -117,6 +131,9 @@ private:
     std::deque<int> questionAnswers_;
     std::vector<Question> questions_;
     std::vector<std::filesystem::path> shownFiles_;
+    std::vector<ui::AboutInfo> aboutBoxes_;
+    std::vector<std::vector<ui::ShortcutGroup>> shortcutLists_;
+    std::vector<std::pair<std::filesystem::path, std::string>> recent_;  // newest first
     std::u16string clipboard_;
     ui::WindowInput input_;
     bool open_ = true;

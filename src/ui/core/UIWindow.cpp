@@ -27,6 +27,13 @@ void UIWindow::showMessage(const std::u16string&, const std::u16string&, Message
 int UIWindow::askQuestion(const std::u16string&, const std::u16string&,
                           const std::vector<std::u16string>&) { return -1; }
 bool UIWindow::showInFileManager(const std::filesystem::path&) { return false; }
+std::vector<std::filesystem::path> UIWindow::recentFiles(const std::string&, size_t) {
+    return {};
+}
+void UIWindow::addRecentFile(const std::filesystem::path&, const std::string&) {}
+void UIWindow::removeRecentFile(const std::filesystem::path&) {}
+void UIWindow::showAbout(const AboutInfo&) {}
+void UIWindow::showShortcuts(const std::vector<ShortcutGroup>&) {}
 std::u16string UIWindow::clipboardText() { return {}; }
 bool UIWindow::setClipboardText(const std::u16string&) { return false; }
 bool UIWindow::bringToFront() { return false; }

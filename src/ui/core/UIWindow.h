@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Signal.h"
@@ -31,6 +32,21 @@ struct FileDialogOptions {
 enum class FileDialogKind { Open, Save, OpenFiles, Folder };
 
 enum class MessageIcon { Information, Warning, Error };
+
+// What an About box shows: the program's name, its version, a line of what it does, and the
+// embedded PNG of its icon.
+struct AboutInfo {
+    std::u16string name;
+    std::u16string version;
+    std::u16string description;
+    std::string iconResource;
+};
+
+// A list of keyboard shortcuts under a heading: each row a command and its keys.
+struct ShortcutGroup {
+    std::u16string heading;
+    std::vector<std::pair<std::u16string, std::u16string>> rows;
+};
 
 // How a native window is made.
 struct WindowOptions {
@@ -75,10 +91,19 @@ public:
     // the default. The index of the button chosen; -1 when the question was dismissed.
     virtual int askQuestion(const std::u16string& text, const std::u16string& detail,
                             const std::vector<std::u16string>& buttons);
-    // Plain text on the clipboard; empty when there is none. Setting reports success.
+    // The desktop's list of recently used files of one MIME type, newest first, at most
+    // `limit`; adding puts a file at its top, removing takes one off (a file that is gone).
+    virtual std::vector<std::filesystem::path> recentFiles(const std::string& mimeType,
+                                                           size_t limit);
+    virtual void addRecentFile(const std::filesystem::path& file, const std::string& mimeType);
+    virtual void removeRecentFile(const std::filesystem::path& file);
+    // The program's About box, and a window listing keyboard shortcuts; both modal.
+    virtual void showAbout(const AboutInfo& about);
+    virtual void showShortcuts(const std::vector<ShortcutGroup>& groups);
     // Shows the file selected in the desktop's file manager (or at least its folder); reports
     // whether a file manager was reached.
     virtual bool showInFileManager(const std::filesystem::path& file);
+    // Plain text on the clipboard; empty when there is none. Setting reports success.
     virtual std::u16string clipboardText();
     virtual bool setClipboardText(const std::u16string& text);
     virtual bool bringToFront();

@@ -74,10 +74,9 @@ void WindowInput::modifiersChanged(int32_t mask) {
 
 KeyOutcome WindowInput::keyDown(int32_t keyCode) {
     KeyOutcome outcome = KeyOutcome::Unhandled;
-    if (keyCode == 0) return outcome;
     if (host_->keyDown(keyCode))
         outcome = KeyOutcome::Host;
-    else if (shortcuts_ && shortcuts_(host_->modifiers(), keyCode))
+    else if (keyCode != 0 && shortcuts_ && shortcuts_(host_->modifiers(), keyCode))
         outcome = KeyOutcome::Shortcut;
     validate();
     return outcome;

@@ -67,8 +67,8 @@ public:
 
     // --- Keyboard and focus.
     void modifiersChanged(int32_t mask);
-    // A key with the toolkit's code (0 for keys without one): the host first, then the menu's
-    // shortcuts with the host's modifiers.
+    // A key with the toolkit's code (0 for keys without one): the host first, then, for a key
+    // with a code, the menu's shortcuts with the host's modifiers.
     KeyOutcome keyDown(int32_t keyCode);
     void keyUp(int32_t keyCode);
     void characters(std::u16string_view text);

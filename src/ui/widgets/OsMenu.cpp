@@ -68,4 +68,41 @@ bool matchShortcut(OsMenu& node, int32_t modifiers, int32_t keyCode) {
     return false;
 }
 
+namespace {
+
+// "&Save As..." shows as "Save As..."; "&&" stands for one ampersand.
+std::u16string withoutMnemonic(const std::u16string& text) {
+    std::u16string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+void collectShortcuts(const OsMenu& node, ShortcutGroup& group) {
+    for (const auto& child : node.children()) {
+        if (child->isSeparator()) continue;
+        if (!child->shortcuts().empty()) {
+            std::u16string keys;
+            for (const auto& shortcut : child->shortcuts())
+                keys += (keys.empty() ? u"" : u", ") + shortcut.displayText();
+            group.rows.emplace_back(withoutMnemonic(child->text()), keys);
+        }
+        collectShortcuts(*child, group);
+    }
+}
+
+}  // namespace
+
+std::vector<ShortcutGroup> listShortcuts(const OsMenu& root) {
+    std::vector<ShortcutGroup> groups;
+    for (const auto& menu : root.children()) {
+        ShortcutGroup group{withoutMnemonic(menu->text()), {}};
+        collectShortcuts(*menu, group);
+        if (!group.rows.empty()) groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
 }  // namespace cw::ui

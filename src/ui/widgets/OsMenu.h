@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Signal.h"
+#include "ui/core/UIWindow.h"
 #include "ui/input/KeyCombination.h"
 
 namespace cw::ui {
@@ -66,5 +67,10 @@ private:
 // them; selects the first node with a shortcut of exactly these modifiers and this key.
 // Returns whether one matched.
 bool matchShortcut(OsMenu& root, int32_t modifiers, int32_t keyCode);
+
+// The shortcuts of the menu bar's items, one group per menu in bar order, each item with all of
+// its shortcuts ("Ctrl+Q, Alt+F4") and its text without mnemonic marks; items of submenus join
+// their menu's group, and menus without shortcuts are left out.
+std::vector<ShortcutGroup> listShortcuts(const OsMenu& root);
 
 }  // namespace cw::ui

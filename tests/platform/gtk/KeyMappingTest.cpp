@@ -2,6 +2,9 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "platform/gtk/KeyMapping.h"
 #include "ui/input/KeyCodes.h"
 
@@ -83,4 +86,83 @@ TEST(KeyMapping, ModifiersFollowTheStateAndTheModifierKeyItself) {
     for (const auto& c : cases)
         EXPECT_EQ(modifiersAfterKey(c.state, c.keyval, c.pressed), c.mask)
             << gdk_keyval_name(c.keyval) << " pressed " << c.pressed;
+}
+
+// A keyboard layout as X gives it: for each hardware key, its key value in each group (at the
+// base level); a group beyond the layout wraps round as XKB does.
+struct FakeLayout {
+    std::map<uint16_t, std::vector<guint>> keys;
+
+    KeyvalInGroup lookup() const {
+        return [this](uint16_t keycode, int group) -> uint32_t {
+            const auto found = keys.find(keycode);
+            if (found == keys.end()) return 0;
+            return found->second[size_t(group) % found->second.size()];
+        };
+    }
+};
+
+TEST(KeyMapping, KeysOfANonLatinGroupTakeTheirCodeFromTheLatinGroup) {
+    // Evdev key codes: 38 A, 57 N, 39 S, 54 C, 55 V, 53 X, 52 Z, 60 period, 61 slash, 49 grave,
+    // 10 the digit 1, 119 Delete, 172 a media key.
+    const FakeLayout usRuGr{{
+        {38, {GDK_KEY_a, GDK_KEY_Cyrillic_ef, GDK_KEY_Greek_alpha}},
+        {57, {GDK_KEY_n, GDK_KEY_Cyrillic_te, GDK_KEY_Greek_nu}},
+        {39, {GDK_KEY_s, GDK_KEY_Cyrillic_yeru, GDK_KEY_Greek_sigma}},
+        {54, {GDK_KEY_c, GDK_KEY_Cyrillic_es, GDK_KEY_Greek_psi}},
+        {55, {GDK_KEY_v, GDK_KEY_Cyrillic_em, GDK_KEY_Greek_omega}},
+        {53, {GDK_KEY_x, GDK_KEY_Cyrillic_che, GDK_KEY_Greek_chi}},
+        {52, {GDK_KEY_z, GDK_KEY_Cyrillic_ya, GDK_KEY_Greek_zeta}},
+        {60, {GDK_KEY_period, GDK_KEY_Cyrillic_yu, GDK_KEY_period}},
+        {61, {GDK_KEY_slash, GDK_KEY_period, GDK_KEY_slash}},
+        {49, {GDK_KEY_grave, GDK_KEY_Cyrillic_io, GDK_KEY_grave}},
+        {10, {GDK_KEY_1, GDK_KEY_1, GDK_KEY_1}},
+        {119, {GDK_KEY_Delete}},
+        {172, {GDK_KEY_AudioPlay}},
+    }};
+    // A layout whose first group is Cyrillic: the Latin letter is found in the second.
+    const FakeLayout ruUs{{
+        {57, {GDK_KEY_Cyrillic_te, GDK_KEY_n}},
+        {49, {GDK_KEY_Cyrillic_io, GDK_KEY_grave}},
+    }};
+    struct Case {
+        const FakeLayout& layout;
+        uint16_t keycode;
+        int group;
+        guint keyval;
+        int32_t code;
+    };
+    const Case cases[] = {
+        // The Latin group itself.
+        {usRuGr, 57, 0, GDK_KEY_n, key::letter('N')},
+        {usRuGr, 57, 0, GDK_KEY_N, key::letter('N')},
+        // Russian active: the letters of the menu's and the text fields' shortcuts.
+        {usRuGr, 57, 1, GDK_KEY_Cyrillic_te, key::letter('N')},
+        {usRuGr, 38, 1, GDK_KEY_Cyrillic_ef, key::letter('A')},
+        {usRuGr, 39, 1, GDK_KEY_Cyrillic_YERU, key::letter('S')},  // with Shift
+        {usRuGr, 54, 1, GDK_KEY_Cyrillic_es, key::letter('C')},
+        {usRuGr, 55, 1, GDK_KEY_Cyrillic_em, key::letter('V')},
+        {usRuGr, 53, 1, GDK_KEY_Cyrillic_che, key::letter('X')},
+        {usRuGr, 52, 1, GDK_KEY_Cyrillic_ya, key::letter('Z')},
+        // Greek active, as the third group.
+        {usRuGr, 57, 2, GDK_KEY_Greek_nu, key::letter('N')},
+        {usRuGr, 38, 2, GDK_KEY_Greek_ALPHA, key::letter('A')},
+        // A character with a code of its own keeps it: the key that types "." in Russian is
+        // the period, and the Russian letter on the Latin period key is the period too.
+        {usRuGr, 61, 1, GDK_KEY_period, key::kPeriod},
+        {usRuGr, 60, 1, GDK_KEY_Cyrillic_yu, key::kPeriod},
+        {usRuGr, 10, 1, GDK_KEY_1, key::digit(1)},
+        {usRuGr, 119, 1, GDK_KEY_Delete, key::kDelete},
+        // Keys without a code in any group stay 0.
+        {usRuGr, 49, 1, GDK_KEY_Cyrillic_io, 0},
+        {usRuGr, 172, 1, GDK_KEY_AudioPlay, 0},
+        {usRuGr, 200, 1, GDK_KEY_VoidSymbol, 0},
+        // Cyrillic first.
+        {ruUs, 57, 0, GDK_KEY_Cyrillic_te, key::letter('N')},
+        {ruUs, 57, 1, GDK_KEY_n, key::letter('N')},
+        {ruUs, 49, 0, GDK_KEY_Cyrillic_io, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keyCodeFromEvent(c.keyval, c.keycode, c.group, c.layout.lookup()), c.code)
+            << "key " << c.keycode << " group " << c.group << " " << gdk_keyval_name(c.keyval);
 }

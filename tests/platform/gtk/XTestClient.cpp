@@ -2,6 +2,8 @@
 //
 //   cw-xtest close <window id>
 //       Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+//   cw-xtest group <n>
+//       Locks the keyboard to group n of its layout (0 the first), as a layout switcher does.
 //   cw-xtest drag-source <file>...
 //       Shows a small window titled "cw-drag-source" from which the files can be dragged as a
 //       text/uri-list, like a file manager's selection. While a drag runs it prints "data" when
@@ -9,6 +11,7 @@
 //       target's answer changes (it starts as none); when the drag ends it prints "dropped" or
 //       "refused" and exits; exits 2 after 120 seconds without a drag.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
@@ -37,6 +40,21 @@ int closeWindow(const char* id) {
     XSync(display, False);
     XCloseDisplay(display);
     return 0;
+}
+
+int lockGroup(const char* group) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cw-xtest: no display\n");
+        return 1;
+    }
+    const unsigned wanted = unsigned(std::strtoul(group, nullptr, 10));
+    XkbLockGroup(display, XkbUseCoreKbd, wanted);
+    XSync(display, False);
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    XCloseDisplay(display);
+    return state.locked_group == wanted ? 0 : 1;
 }
 
 std::vector<std::string> uris;
@@ -117,7 +135,8 @@ int dragSource(int count, char** files) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return closeWindow(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "group") == 0) return lockGroup(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "drag-source") == 0) return dragSource(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: cw-xtest close <window id> | drag-source <file>...\n");
+    std::fprintf(stderr, "usage: cw-xtest close <window id> | group <n> | drag-source <file>...\n");
     return 1;
 }

@@ -64,11 +64,27 @@ TEST_F(WindowInputTest, AKeyTheHostLeavesGoesToTheMenusShortcuts) {
     EXPECT_EQ(saves, 1);
     taker.disconnect();
 
-    // Without Control the same key is no shortcut; a key without a code reaches nobody.
+    // Without Control the same key is no shortcut.
     input().modifiersChanged(0);
     EXPECT_EQ(input().keyDown(key::letter('S')), KeyOutcome::Unhandled);
-    EXPECT_EQ(input().keyDown(0), KeyOutcome::Unhandled);
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(WindowInputTest, AKeyWithoutACodeReachesTheHostAsZeroButNeverTheMenu) {
+    auto menu = OsMenu::create();
+    auto odd = menu->addChild(OsMenu::create(u"Edit"))->addChild(OsMenu::create(u"Odd"));
+    odd->addShortcut({modifier::kControl, 0});
+    int selected = 0;
+    odd->onSelected.connect([&](OsMenu&) { ++selected; });
+    window->setMenu(menu);
+    std::vector<int32_t> seen;
+    auto watcher = field->keySignal(KeyEvent::KeyDown, UIComponent::kBubbling)
+                       .connect([&](KeyEvent& e) { seen.push_back(e.keyCode); });
+
+    input().modifiersChanged(modifier::kControl);
+    EXPECT_EQ(input().keyDown(0), KeyOutcome::Unhandled);
+    EXPECT_EQ(seen, std::vector<int32_t>{0});
+    EXPECT_EQ(selected, 0);
 }
 
 TEST_F(WindowInputTest, ADragIsRefusedBesideTheTargetAndAcceptedOverIt) {

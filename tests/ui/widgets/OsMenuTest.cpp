@@ -83,3 +83,35 @@ TEST_F(MenuFixture, AddingOrRemovingAChildReshapesItsParentOnly) {
 
 }  // namespace
 }  // namespace cw::ui
+
+namespace cw::ui {
+namespace {
+
+TEST(ShortcutList, FollowsTheMenusItemsAndTheirShortcuts) {
+    auto root = OsMenu::create();
+    auto file = root->addChild(OsMenu::create(u"&File"));
+    file->addChild(OsMenu::create(u"&Save"))->addShortcut({modifier::kControl, key::letter('S')});
+    file->addChild(OsMenu::create(u"Generate..."));  // no shortcut: not listed
+    file->addChild(OsMenu::createSeparator());
+    auto exit = file->addChild(OsMenu::create(u"E&xit"));
+    exit->addShortcut({modifier::kControl, key::letter('Q')});
+    exit->addShortcut({modifier::kAlt, key::function(4)});
+    auto recent = file->addChild(OsMenu::create(u"Open Recent"));
+    recent->addChild(OsMenu::create(u"Snare && Kit"))->addShortcut({modifier::kControl, key::digit(1)});
+    root->addChild(OsMenu::create(u"Help"))->addChild(OsMenu::create(u"About"));
+
+    const auto groups = listShortcuts(*root);
+    ASSERT_EQ(groups.size(), 1u);  // Help has no shortcuts
+    EXPECT_EQ(groups[0].heading, u"File");
+    using Row = std::pair<std::u16string, std::u16string>;
+    EXPECT_EQ(groups[0].rows, (std::vector<Row>{{u"Save", u"Ctrl+S"},
+                                                {u"Exit", u"Ctrl+Q, Alt+F4"},
+                                                {u"Snare & Kit", u"Ctrl+1"}}));
+
+    // A renamed item is listed under its new text.
+    exit->setText(u"Quit");
+    EXPECT_EQ(listShortcuts(*root)[0].rows[1].first, u"Quit");
+}
+
+}  // namespace
+}  // namespace cw::ui
