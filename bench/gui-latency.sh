@@ -15,6 +15,8 @@ sandbox=$(mktemp -d /tmp/cw-bench-XXXXXX)
 trap 'rm -rf "$sandbox"' EXIT
 export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data"
 export XDG_STATE_HOME="$sandbox/state" XDG_CACHE_HOME="$sandbox/cache" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# No session bus: the copy runs on its own instead of handing over to a Cratewright of the desktop.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
 mkdir -p "$HOME" "$sandbox/bin" "$sandbox/samples"
 cp "$program" "$sandbox/bin/cratewright"
 

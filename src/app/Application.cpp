@@ -88,6 +88,11 @@ void Application::openWindow() {
     windowDestroyed_ = window_->onDestroyed.connect([this](ui::UIWindow&) { close(); });
 }
 
+void Application::openFromOutside(const std::filesystem::path& project) {
+    if (!project.empty()) main_->openProjectFile(project);
+    if (window_) window_->bringToFront();
+}
+
 int Application::run() {
     return loop_.run();
 }
@@ -158,7 +163,8 @@ void Application::updateTitle() {
 
 int applicationMain(const std::filesystem::path& programPath,
                     const std::vector<std::u16string>& arguments,
-                    const Application::WindowFactory& makeWindow) {
+                    const Application::WindowFactory& makeWindow,
+                    const std::function<void(Application&)>& running) {
     log::setLogFilePath(catalogue::knownFolders().dataFolder / "Cratewright.log");
     log::setLogLevel(2);
     Framework::Scope framework;
@@ -169,6 +175,7 @@ int applicationMain(const std::filesystem::path& programPath,
     // Without a window nothing else would close the application, so the run ends as soon as
     // the loop has handled what start-up queued.
     if (!application.window()) application.close();
+    if (running) running(application);
     return application.run();
 }
 

@@ -46,6 +46,10 @@ public:
     // in), then the loop stops with code 0. Also what SIGINT and SIGTERM do.
     void close();
 
+    // Another start of the program handed over a project (empty for none): it is opened as
+    // File > Open would, and the window comes to the front.
+    void openFromOutside(const std::filesystem::path& project);
+
     const std::filesystem::path& exeFolder() const { return exeFolder_; }
     const std::shared_ptr<model::CratewrightModel>& model() const { return model_; }
     controller::CratewrightController& controller() { return *controller_; }
@@ -88,8 +92,10 @@ private:
 
 // Configures the log, starts the framework, runs the application and shuts down in order.
 // `arguments` holds the program's own name first; a second one is a project file to open.
+// `running` is called once the application is set up, before its loop runs.
 int applicationMain(const std::filesystem::path& programPath,
                     const std::vector<std::u16string>& arguments,
-                    const Application::WindowFactory& makeWindow = {});
+                    const Application::WindowFactory& makeWindow = {},
+                    const std::function<void(Application&)>& running = {});
 
 }  // namespace cw::app

@@ -12,6 +12,7 @@
 #include "base/TextConversion.h"
 #include "log/Log.h"
 #include "platform/gtk/GtkUIWindow.h"
+#include "platform/gtk/SingleInstance.h"
 
 namespace {
 
@@ -50,11 +51,23 @@ int main(int argc, char** argv) {
         std::vector<std::u16string> arguments;
         for (int i = 0; i < argc; ++i) arguments.push_back(cw::base::toUtf16(argv[i]));
         if (!cw::platform::gtk::initialiseToolkit()) return 1;
-        return cw::app::applicationMain(
+        // A second start hands its project to the window that is open already.
+        cw::platform::gtk::SingleInstance instance("net.vqx.Cratewright");
+        if (!instance.startOrHandOver(argc > 1 ? std::filesystem::path(argv[1])
+                                               : std::filesystem::path()))
+            return 0;
+        const int code = cw::app::applicationMain(
             programPath(argc > 0 ? argv[0] : nullptr), arguments,
             [](const std::shared_ptr<cw::ui::UI>&) {
                 return std::make_shared<cw::platform::gtk::GtkUIWindow>();
+            },
+            [&instance](cw::app::Application& application) {
+                instance.setHandler([&application](const std::filesystem::path& project) {
+                    application.openFromOutside(project);
+                });
             });
+        instance.setHandler({});
+        return code;
     } catch (const std::exception& error) {
         cw::log::logWarning("Cratewright stopped on an error: ", std::string_view(error.what()));
         return 1;

@@ -675,6 +675,12 @@ bool GtkUIWindow::isOpen() {
     return native_ != nullptr;
 }
 
+bool GtkUIWindow::bringToFront() {
+    if (!native_) return false;
+    gtk_window_present(GTK_WINDOW(native_->window));
+    return true;
+}
+
 bool GtkUIWindow::setTitle(const std::u16string& text) {
     if (!native_) return false;
     gtk_window_set_title(GTK_WINDOW(native_->window), base::toUtf8(text).c_str());

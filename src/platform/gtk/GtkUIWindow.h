@@ -16,7 +16,7 @@ bool initialiseToolkit();
 // factor). It turns GDK input into the host's entry points, file drops into the file-drag mode,
 // and gives the toolkit GTK's dialogs, message boxes and clipboard.
 //
-// Nothing calls bringToFront, close, minimize, restore, maximize, isMinimized, keepOnScreen,
+// Nothing calls close, minimize, restore, maximize, isMinimized, keepOnScreen,
 // runModal, hide, screenPosition, setScreenPosition, screenSize, restoredClientSize and
 // nativeHandle; they are unused on this platform and keep the interface's defaults.
 class GtkUIWindow : public ui::UIWindow {
@@ -44,6 +44,8 @@ public:
     void showShortcuts(const std::vector<ui::ShortcutGroup>& groups) override;
     std::u16string clipboardText() override;
     bool setClipboardText(const std::u16string& text) override;
+    // Shows the window and asks the window manager to raise and focus it.
+    bool bringToFront() override;
     bool centreOnScreen() override;
     bool setMousePosition(graphics::Point point) override;
     bool showCursor() override;

@@ -37,17 +37,40 @@ make_sandbox() {
         "$XDG_RUNTIME_DIR" "$sandbox/bin"
     chmod 700 "$XDG_RUNTIME_DIR"
     cp "$program" "$sandbox/bin/cratewright"
+    # A session bus of the test's own: the program registers its id there, so tests running
+    # side by side (or a Cratewright of the desktop) never take each other's files.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/runtime/bus"
+    bus_pid=$(dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --fork --print-pid=1 \
+        --nopidfile) || fail "no session bus"
     # GTK's own allocations that live until exit are no leaks of the program.
     export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0"
 }
 
+# gtk_warnings FILE: fails when a run printed GTK's warnings or critical messages, which mean a
+# mistake in how the program uses GTK.
+gtk_warnings() {
+    [ -f "$1" ] || return 0
+    if grep -q -e 'Gtk-CRITICAL' -e 'Gtk-WARNING' "$1"; then
+        echo "FAIL: the program printed GTK warnings:" >&2
+        grep -e 'Gtk-CRITICAL' -e 'Gtk-WARNING' "$1" >&2
+        return 1
+    fi
+}
+
 cleanup() {
+    local code=$?
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
+    if [ $code -eq 0 ] && ! gtk_warnings "$sandbox/cratewright.out"; then
+        code=1
+    fi
     [ -n "${KEEP_SANDBOX:-}" ] || rm -rf "$sandbox"
+    exit $code
 }
 
 # start_program [ARGUMENT...]: starts the copy with the arguments and waits for its window.
 start_program() {
+    gtk_warnings "$sandbox/cratewright.out" || exit 1
     "$sandbox/bin/cratewright" "$@" >"$sandbox/cratewright.out" 2>&1 &
     app_pid=$!
     window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | sed -n 1p) ||

@@ -20,6 +20,7 @@ wait_for_exit 60
 grep -q 'Drums.cratewrightproject' "$state" || fail "the state does not name the project"
 
 # The box comes before the main window is first drawn.
+gtk_warnings "$sandbox/cratewright.out" || exit 1
 "$sandbox/bin/cratewright" "$sandbox/missing.cratewrightproject" >"$sandbox/cratewright.out" 2>&1 &
 app_pid=$!
 box=$(wait_for_window "Error when opening bank project") || fail "no error box"
