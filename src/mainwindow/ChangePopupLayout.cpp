@@ -52,6 +52,7 @@ namespace {
 std::shared_ptr<TextButton> makeButton(const UIComponent& popup, const std::u16string& text) {
     auto button = TextButton::create(text);
     button->setAccentStyle(popup);
+    button->setFocusableWhenEnabled(true);
     return button;
 }
 

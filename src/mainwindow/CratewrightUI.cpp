@@ -65,6 +65,8 @@ void CratewrightUI::buildTree() {
     setHorizontalAlignment(ui::Alignment::Stretch);
     setVerticalAlignment(ui::Alignment::Stretch);
     bindBackgroundColor<ui::styles::WindowBackgroundColor>();
+    // Tab and Shift+Tab go round the window's stops from start-up on.
+    setTabScope(true);
 
     mainRow_ = std::make_shared<ui::UIComponent>();
     mainRow_->fill();

@@ -89,6 +89,7 @@ void GenerationProgressPopup::build() {
 
     cancelButton_ = TextButton::create(u"Cancel");
     cancelButton_->setAccentStyle(*this);
+    cancelButton_->setFocusableWhenEnabled(true);
     cancelButton_->setFixedSize(65, 24);
     cancelButton_->innerRow()->setHorizontalAlignment(Alignment::Center);
     cancelButton_->setHorizontalAlignment(Alignment::End);

@@ -421,11 +421,12 @@ void GridDataView::connectPointerAndKeys() {
                 rowDoubleClicked.emit(ItemPtr(row->item), e);
         });
     keySignal(ui::KeyEvent::KeyDown, kBubbling).connect([this](ui::KeyEvent& e) { keyDown(e); });
-    focusSignal(ui::FocusEvent::Gained, kBubbling).connect([this](ui::FocusEvent& e) {
-        if (e.target.get() == this) setKeyboardFocus(true);
+    // The focus on the grid or on one of its header cells: the keys move the cursor row.
+    focusSignal(ui::FocusEvent::Gained, kBubbling).connect([this](ui::FocusEvent&) {
+        setKeyboardFocus(true);
     });
-    focusSignal(ui::FocusEvent::Lost, kBubbling).connect([this](ui::FocusEvent& e) {
-        if (e.target.get() == this) setKeyboardFocus(false);
+    focusSignal(ui::FocusEvent::Lost, kBubbling).connect([this](ui::FocusEvent&) {
+        setKeyboardFocus(false);
     });
 }
 
@@ -438,6 +439,7 @@ void GridDataView::clickRow(const ItemPtr& item, ui::MouseEvent& e) {
 }
 
 void GridDataView::keyDown(ui::KeyEvent& e) {
+    if (e.handled) return;
     const bool ctrl = e.modifiers == ui::modifier::kControl;
     if (e.keyCode == 'A' && ctrl) {
         selectAll();

@@ -1,5 +1,6 @@
 #include "mainwindow/GridHeader.h"
 
+#include "ui/input/KeyCodes.h"
 #include "ui/style/Styles.h"
 
 namespace cw::mainwindow {
@@ -52,6 +53,16 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
             click->onClick.connect(
                 [sortClicked, i](ui::UIComponent&, ui::MouseEvent&) { sortClicked(int(i)); });
             clicks_.push_back(std::move(click));
+            // A Tab stop of its own, sorted by Enter or Space like a button.
+            cell->setFocusable(true);
+            cell->keySignal(ui::KeyEvent::KeyDown, kBubbling)
+                .connect([sortClicked, i, target = cell.get()](ui::KeyEvent& e) {
+                    const bool press = e.keyCode == ui::key::kEnter || e.keyCode == ui::key::kSpace;
+                    if (!press || e.modifiers != 0 || !e.propagates || e.target.get() != target)
+                        return;
+                    e.handled = true;
+                    sortClicked(int(i));
+                });
         }
         addChild(cell);
         cells_.push_back(cell);

@@ -13,7 +13,8 @@
 namespace cw::mainwindow {
 
 // The header of a grid: one cell per column with its title, a click on a sortable column's
-// cell asks for that column's sort, and a chevron shows the sorted column and its direction.
+// cell (or Enter or Space while it has the focus) asks for that column's sort, and a chevron
+// shows the sorted column and its direction.
 class GridHeader : public GridLine {
 public:
     static constexpr float kHeight = 25;

@@ -73,6 +73,8 @@ void MetaDataPanel::build() {
     setVerticalAlignment(Alignment::Start);
     buildHeaderArea();
     buildFieldsRow();
+    // Tab reaches the title, author and description before the header image's button.
+    setTabOrder({fieldsRow_, headerArea_});
     onResized.connect([this](UIComponent&) { applyWidths(); }, weak_from_this());
 }
 
@@ -94,6 +96,7 @@ void MetaDataPanel::buildHeaderArea() {
     button_->setPadding(5, 10, 5, 10);
     button_->setStyle<TextButton::IconScale>(1);
     button_->setAccentStyle(*this);
+    button_->setFocusableWhenEnabled(true);
     button_->clicked().connect([this](UIComponent&, MouseEvent&) { chooseHeaderImage(); }, self);
     headerArea_->addChild(button_);
 

@@ -77,6 +77,7 @@ std::shared_ptr<ui::TextButton> Notice::makeButton(std::u16string text) {
     button->setVerticalAlignment(ui::Alignment::Center);
     button->setPadding(3, 10, 3, 10);
     button->setCornerRadius(3);
+    button->setFocusableWhenEnabled(true);
     button->setStyle<ui::TextButton::BackgroundColor>(style<ui::styles::ActiveColor>());
     button->setStyle<ui::styles::TextColor>(style<ui::styles::ControlBackgroundColor>());
     button->setStyle<ui::styles::TextColorHover>(style<ui::styles::ControlBackgroundColor>());

@@ -227,7 +227,8 @@ TEST_F(ChangePopupTest, TheAllFieldsPopupShowsTheItemAndWritesItBack) {
     key(ui::key::kEscape);
     EXPECT_TRUE(shownPopup<ChangeAllFieldsPopup>()) << "Enter and Escape in a box do not close it";
     key(ui::key::kTab);
-    EXPECT_EQ(host->focused(), popup->fileNameBox()->editBox()) << "Tab stays in the box";
+    EXPECT_NE(host->focused(), popup->fileNameBox()->editBox()) << "Tab goes on to the next box";
+    EXPECT_TRUE(shownPopup<ChangeAllFieldsPopup>());
 
     click(*popup->okButton());
     EXPECT_FALSE(shownPopup<ChangeAllFieldsPopup>());

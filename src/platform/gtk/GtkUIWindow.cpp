@@ -282,15 +282,24 @@ struct GtkUIWindow::Native {
         // compose sequences and input methods work; a key that chose a menu item types nothing.
         if (outcome != ui::KeyOutcome::Shortcut && gtk_im_context_filter_keypress(im, event))
             handled = true;
-        // F10 is left to GTK when nothing took it, so the menu bar can be reached by keyboard.
-        return handled || event->keyval != GDK_KEY_F10;
+        // F10 and Alt with a letter are left to GTK when nothing took them, so the menu bar
+        // opens by keyboard (Alt+F the File menu); Alt alone shows the menus' underlines.
+        return handled || !leftToMenuBar(event);
+    }
+
+    static bool leftToMenuBar(const GdkEventKey* event) {
+        const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+        const bool altKey = event->keyval == GDK_KEY_Alt_L || event->keyval == GDK_KEY_Alt_R;
+        const bool altOnly = (mods & GDK_MOD1_MASK) != 0 && (mods & GDK_CONTROL_MASK) == 0;
+        return event->keyval == GDK_KEY_F10 || altKey || altOnly;
     }
 
     bool keyReleased(GdkEventKey* event) {
         input->modifiersChanged(modifiersAfterKey(event->state, event->keyval, false));
         gtk_im_context_filter_keypress(im, event);
         input->keyUp(keyCodeOf(event));
-        return true;
+        // GTK hides the menus' underlines again on Alt's release.
+        return event->keyval != GDK_KEY_Alt_L && event->keyval != GDK_KEY_Alt_R;
     }
 
     void committed(const char* text) { input->characters(base::toUtf16(text)); }

@@ -16,6 +16,78 @@ std::string menuLabelText(const std::u16string& text) {
     return base::toUtf8(plain);
 }
 
+namespace {
+
+char16_t lowerCase(char16_t c) {
+    return char16_t(g_unichar_tolower(gunichar(c)));
+}
+
+bool isLetterOrDigit(char16_t c) {
+    return (c < 0xD800 || c > 0xDFFF) && g_unichar_isalnum(gunichar(c));
+}
+
+// The letter after a single "&", or 0.
+char16_t markedMnemonic(const std::u16string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return lowerCase(text[i + 1]);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<char16_t> assignMnemonics(const std::vector<std::u16string>& texts) {
+    std::vector<char16_t> letters(texts.size(), 0);
+    std::u16string taken;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        letters[i] = markedMnemonic(texts[i]);
+        if (letters[i]) taken += letters[i];
+    }
+    const auto free = [&taken](char16_t c) {
+        return isLetterOrDigit(c) && taken.find(lowerCase(c)) == std::u16string::npos;
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (letters[i]) continue;
+        const std::u16string& text = texts[i];
+        char16_t chosen = 0;
+        for (size_t k = 0; k < text.size() && !chosen; ++k) {
+            const bool wordStart = k == 0 || !isLetterOrDigit(text[k - 1]);
+            if (wordStart && free(text[k])) chosen = lowerCase(text[k]);
+        }
+        for (size_t k = 0; k < text.size() && !chosen; ++k)
+            if (free(text[k])) chosen = lowerCase(text[k]);
+        letters[i] = chosen;
+        if (chosen) taken += chosen;
+    }
+    return letters;
+}
+
+std::string mnemonicLabel(const std::u16string& text, char16_t mnemonic) {
+    const std::u16string shown = base::toUtf16(menuLabelText(text));
+    // The letter where a word starts, as assignMnemonics prefers it, else its first occurrence.
+    size_t at = std::u16string::npos;
+    for (size_t k = 0; k < shown.size() && mnemonic; ++k) {
+        if (lowerCase(shown[k]) != mnemonic) continue;
+        if (at == std::u16string::npos) at = k;
+        if (k == 0 || !isLetterOrDigit(shown[k - 1])) {
+            at = k;
+            break;
+        }
+    }
+    std::u16string label;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        if (k == at) label += u'_';
+        label += shown[k];
+        if (shown[k] == u'_') label += u'_';
+    }
+    return base::toUtf8(label);
+}
+
 MenuBar::MenuBar(std::function<void()> selected)
     : selected_(std::move(selected)), bar_(gtk_menu_bar_new()) {
     g_object_ref_sink(bar_);
@@ -53,20 +125,28 @@ void MenuBar::rebuild() {
 }
 
 void MenuBar::fill(GtkWidget* menuShell, const ui::OsMenu& node) {
+    std::vector<std::u16string> texts;
     for (const auto& child : node.children())
-        gtk_menu_shell_append(GTK_MENU_SHELL(menuShell), makeItem(child));
+        texts.push_back(child->isSeparator() ? std::u16string() : child->text());
+    const std::vector<char16_t> mnemonics = assignMnemonics(texts);
+    for (size_t i = 0; i < node.children().size(); ++i)
+        gtk_menu_shell_append(GTK_MENU_SHELL(menuShell),
+                              makeItem(node.children()[i], mnemonics[i]));
 }
 
-GtkWidget* MenuBar::makeItem(const std::shared_ptr<ui::OsMenu>& node) {
+GtkWidget* MenuBar::makeItem(const std::shared_ptr<ui::OsMenu>& node, char16_t mnemonic) {
     if (node->isSeparator()) return gtk_separator_menu_item_new();
     auto item = std::make_unique<Item>();
     item->owner = this;
     item->node = node;
+    item->mnemonic = mnemonic;
     item->checkable = node->children().empty() && node->checked();
     item->widget = item->checkable ? gtk_check_menu_item_new() : gtk_menu_item_new();
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     item->label = gtk_label_new(nullptr);
+    gtk_label_set_use_underline(GTK_LABEL(item->label), TRUE);
+    gtk_label_set_mnemonic_widget(GTK_LABEL(item->label), item->widget);
     gtk_label_set_xalign(GTK_LABEL(item->label), 0);
     gtk_widget_set_hexpand(item->label, TRUE);
     gtk_box_pack_start(GTK_BOX(box), item->label, TRUE, TRUE, 0);
@@ -104,7 +184,8 @@ void MenuBar::update(Item& item) {
     const auto node = item.node.lock();
     if (!node) return;
     updating_ = true;
-    gtk_label_set_text(GTK_LABEL(item.label), menuLabelText(node->text()).c_str());
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(item.label),
+                                     mnemonicLabel(node->text(), item.mnemonic).c_str());
     // Only leaf items show shortcuts; a menu's own row has its arrow there.
     const std::string shortcut =
         node->children().empty() ? base::toUtf8(node->shortcutText()) : std::string();

@@ -33,6 +33,8 @@ private:
         GtkWidget* label = nullptr;
         GtkWidget* shortcut = nullptr;
         bool checkable = false;
+        // The letter Alt (in the bar) or the plain key (in an open menu) chooses the item by.
+        char16_t mnemonic = 0;
         base::ScopedConnection changed;
         base::ScopedConnection reshaped;
         MenuBar* owner = nullptr;
@@ -41,7 +43,7 @@ private:
     void rebuild();
     void clear();
     void fill(GtkWidget* menuShell, const ui::OsMenu& node);
-    GtkWidget* makeItem(const std::shared_ptr<ui::OsMenu>& node);
+    GtkWidget* makeItem(const std::shared_ptr<ui::OsMenu>& node, char16_t mnemonic);
     void update(Item& item);
     // Rebuilds on the next turn of the loop, once for any number of changes.
     void scheduleRebuild();
@@ -58,5 +60,15 @@ private:
 
 // A menu text without the "&" marks of keyboard mnemonics ("&&" stays one "&").
 std::string menuLabelText(const std::u16string& text);
+
+// The mnemonic letters of the items of one menu (lower case; 0 for none): a letter marked with
+// "&" is kept; the others take, in item order, the first letter of a word of their text that
+// no earlier item has, else any such letter of their text.
+std::vector<char16_t> assignMnemonics(const std::vector<std::u16string>& texts);
+
+// The text as a GTK mnemonic label: "_" before the mnemonic letter (either case) where it
+// starts a word, else before its first occurrence; other underscores doubled; no mark when the
+// letter does not occur.
+std::string mnemonicLabel(const std::u16string& text, char16_t mnemonic);
 
 }  // namespace cw::platform::gtk

@@ -1,25 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <vector>
-
-#include "ui/core/Traverser.h"
 
 namespace cw::ui {
 
-// The focusable components that are visible in the tree, in list order.
-class CollectTabItems : public Traverser {
-public:
-    std::vector<std::shared_ptr<UIComponent>> run(const std::shared_ptr<UIComponent>& root) {
-        items_.clear();
-        traverse(root, false);
-        return std::move(items_);
-    }
+class UIComponent;
 
-    bool enter(const std::shared_ptr<UIComponent>&, const graphics::Rect&) override { return true; }
-    bool visit(const std::shared_ptr<UIComponent>& component, const graphics::Rect& rect) override;
-    bool leave(const std::shared_ptr<UIComponent>&, const graphics::Rect&) override { return false; }
+// The focusable components that are visible in the tree, in list order, or in the tab order a
+// component gives its children.
+class CollectTabItems {
+public:
+    std::vector<std::shared_ptr<UIComponent>> run(const std::shared_ptr<UIComponent>& root);
 
 private:
+    void collect(const std::shared_ptr<UIComponent>& component);
+
     std::vector<std::shared_ptr<UIComponent>> items_;
 };
 

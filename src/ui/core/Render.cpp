@@ -1,6 +1,7 @@
 #include "ui/core/Render.h"
 
 #include "graphics/Canvas.h"
+#include "graphics/Paint.h"
 #include "ui/core/UIComponent.h"
 
 namespace cw::ui {
@@ -29,6 +30,11 @@ bool Render::visit(const std::shared_ptr<UIComponent>& component, const graphics
 }
 
 bool Render::leave(const std::shared_ptr<UIComponent>& component, const graphics::Rect&) {
+    if (component.get() == ringOwner_) {
+        const graphics::Size size = component->size();
+        canvas_.drawRect({0.5f, 0.5f, size.width - 0.5f, size.height - 0.5f},
+                         graphics::Paint::stroke(ringColour_, 1));
+    }
     if (component->clipsChildren()) canvas_.restore();
     if (component->hasLayerPaint()) canvas_.restore();
     canvas_.restore();

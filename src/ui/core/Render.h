@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/Color.h"
 #include "graphics/Region.h"
 #include "ui/core/Traverser.h"
 
@@ -9,11 +10,18 @@ class Canvas;
 
 namespace cw::ui {
 
-// Paints every visible component whose visual bounds meet the region (component units).
+// Paints every visible component whose visual bounds meet the region (component units), and
+// the focus ring, if any, over the focused component and its children.
 class Render : public Traverser {
 public:
     Render(graphics::Canvas& canvas, const graphics::Region& region, float scale)
         : canvas_(canvas), region_(region), scale_(scale) {}
+
+    // A one-unit ring just inside the component's bounds, in `colour`.
+    void setFocusRing(const UIComponent* component, graphics::Color colour) {
+        ringOwner_ = component;
+        ringColour_ = colour;
+    }
 
     void run(const std::shared_ptr<UIComponent>& root) { traverse(root, false); }
 
@@ -25,6 +33,8 @@ private:
     graphics::Canvas& canvas_;
     const graphics::Region& region_;
     float scale_;
+    const UIComponent* ringOwner_ = nullptr;
+    graphics::Color ringColour_ = 0;
 };
 
 }  // namespace cw::ui

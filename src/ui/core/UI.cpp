@@ -166,7 +166,10 @@ void UI::paint(graphics::Canvas& canvas, const graphics::Region& pixelRegion) {
     canvas.clipRegion(pixelRegion);
     canvas.clear(graphics::colors::transparent);
     canvas.scale(k, k);
-    Render(canvas, region, k).run(root_);
+    Render render(canvas, region, k);
+    if (const auto ringOwner = focusRing_ ? focused() : nullptr)
+        render.setFocusRing(ringOwner.get(), ringOwner->style<styles::ActiveColor>());
+    render.run(root_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,34 +500,79 @@ void UI::sendFocusEvent(const std::shared_ptr<UIComponent>& component, FocusEven
 }
 
 void UI::setFocus(const std::shared_ptr<UIComponent>& component) {
+    changeFocus(component, false);
+}
+
+void UI::setKeyboardFocus(const std::shared_ptr<UIComponent>& component) {
+    changeFocus(component, true);
+}
+
+void UI::changeFocus(const std::shared_ptr<UIComponent>& component, bool ring) {
     auto old = focused_.lock();
-    if (component == old) return;
+    if (component == old) {
+        if (ring != focusRing_) {
+            focusRing_ = ring;
+            repaintFocusRing();
+        }
+        return;
+    }
+    repaintFocusRing();
     if (old) sendFocusEvent(old, FocusEvent::Lost);
     focused_ = component;
+    focusRing_ = ring && component;
     if (component) sendFocusEvent(component, FocusEvent::Gained);
+    // A handler of the events may have moved the focus on; it announced that itself.
+    if (focused_.lock() != component) return;
+    repaintFocusRing();
     onFocusChanged.emit(component);
 }
 
+void UI::repaintFocusRing() {
+    if (auto c = focused(); c && focusRing_) c->repaint();
+}
+
 bool UI::moveFocus(bool forward) {
-    auto current = focused();
-    if (!current) return false;
+    return moveFocusFrom(focused(), forward);
+}
+
+namespace {
+
+// The outermost tab scope at or below `component`, depth first.
+std::shared_ptr<UIComponent> firstTabScope(const std::shared_ptr<UIComponent>& component) {
+    if (component->tabScope()) return component;
+    for (const auto& child : component->children())
+        if (auto scope = firstTabScope(child)) return scope;
+    return nullptr;
+}
+
+}  // namespace
+
+bool UI::moveFocusFrom(const std::shared_ptr<UIComponent>& from, bool forward) {
+    const auto current = focused();
     std::shared_ptr<UIComponent> scope;
     std::shared_ptr<UIComponent> reference;
-    for (auto c = current; c; c = c->parent()) {
+    for (auto c = from; c; c = c->parent()) {
         if (c->tabScope()) {
             scope = c;
             break;
         }
         if (!reference && c->focusable()) reference = c;
     }
+    // From nowhere (nothing focused, or a press on no focusable component), Tab starts in the
+    // modal popup or else in the window's outermost scope.
+    if (!scope && (!from || from == root_)) {
+        scope = inputHolder();
+        if (!scope) scope = firstTabScope(root_);
+    }
     if (!scope) return false;
     auto items = CollectTabItems().run(scope);
     if (items.empty()) return false;
     if (!forward) std::reverse(items.begin(), items.end());
+    if (!reference) reference = from;
     auto it = std::find(items.begin(), items.end(), reference);
     auto next = (it == items.end() || it + 1 == items.end()) ? items.front() : *(it + 1);
-    setFocus(next);
-    return focused() != current;
+    setKeyboardFocus(next);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

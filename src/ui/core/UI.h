@@ -112,9 +112,20 @@ public:
     void setMousePosition(graphics::Point p) { mousePosition_ = p; }
     const std::shared_ptr<const Cursor>& cursor() const { return cursor_; }
     std::shared_ptr<UIComponent> focused() const { return focused_.lock(); }
+    // Focus set this way (by a press, by a widget) shows no focus ring.
     void setFocus(const std::shared_ptr<UIComponent>& component);
-    // Tab navigation inside the focused component's tab scope; true when the focus moved.
+    // Focus that came from the keyboard: the focused component gets a ring in the highlight
+    // colour until the focus moves by other means.
+    void setKeyboardFocus(const std::shared_ptr<UIComponent>& component);
+    // Whether the focused component shows its focus ring.
+    bool focusRingVisible() const { return focusRing_; }
+    // Tab navigation inside the focused component's tab scope; with nothing focused it starts
+    // at the first (or last) stop of the modal popup, else of the whole window. True when the
+    // focus moved.
     bool moveFocus(bool forward);
+    // The same from `reference` (which need not be focusable or focused itself), for widgets
+    // that hand Tab on from a part of their own.
+    bool moveFocusFrom(const std::shared_ptr<UIComponent>& reference, bool forward);
     void beginCapture(const std::shared_ptr<UIComponent>& component, bool lockPointer);
     void endCapture();
     std::shared_ptr<UIComponent> captureOwner() const { return captureOwner_.lock(); }
@@ -176,6 +187,8 @@ private:
                         bool filtered);
     bool sendKeyEvent(KeyEvent& event);
     void sendFocusEvent(const std::shared_ptr<UIComponent>& component, FocusEvent::Type type);
+    void changeFocus(const std::shared_ptr<UIComponent>& component, bool ring);
+    void repaintFocusRing();
     // A move to the unchanged position, so hovering and drags follow layout changes.
     void synthesizePointerMove();
     void updateCursor();
@@ -196,6 +209,7 @@ private:
     std::weak_ptr<UIComponent> hovered_;
     std::weak_ptr<UIComponent> captureOwner_;
     std::weak_ptr<UIComponent> focused_;
+    bool focusRing_ = false;
     std::shared_ptr<MetaModePayload> metaMode_;
     std::vector<std::weak_ptr<UIComponent>> inputHolders_;
     bool validating_ = false;

@@ -217,6 +217,11 @@ public:
     void setKeepsFocus(bool b) { keepsFocus_ = b; }
     bool tabScope() const { return tabScope_; }
     void setTabScope(bool b) { tabScope_ = b; }
+    // The order in which Tab visits these children's subtrees when it is not the list order
+    // (a button drawn above a row of fields but reached after them); children left out follow
+    // in list order.
+    const std::vector<std::weak_ptr<UIComponent>>& tabOrder() const { return tabOrder_; }
+    void setTabOrder(std::vector<std::weak_ptr<UIComponent>> order) { tabOrder_ = std::move(order); }
     bool receivesMouse() const { return receivesMouse_; }
     void setReceivesMouse(bool b) { receivesMouse_ = b; }
     bool childrenReceiveMouse() const { return childrenReceiveMouse_; }
@@ -396,6 +401,7 @@ private:
     bool visualBoundsDirty_ = true;
     bool hasHitRect_ = false;
     std::vector<Ptr> children_;
+    std::vector<std::weak_ptr<UIComponent>> tabOrder_;
     Visibility visibility_ = Visibility::Visible;
     bool receivesMouse_ = true;
     bool childrenReceiveMouse_ = true;

@@ -375,8 +375,9 @@ void EditBox::keyDown(KeyEvent& event) {
             onEscape.emit(*this);
             break;
         case key::kTab:
+            // Left unhandled, so the host moves the focus on.
             onTab.emit(*this);
-            break;
+            return;
         case key::kHome: {
             const auto all = lines();
             moveCaret(all[lineOf(all, state_.caret())].start, shift);

@@ -19,8 +19,8 @@ class Scroller;
 // clipboard, a caret that blinks only while the box and its window have the focus, and a
 // scroller in which the caret is kept in view.
 //
-// While an editable box has the focus it takes every key down, so menu shortcuts and Tab
-// navigation do not see them; Tab only emits onTab.
+// While an editable box has the focus it takes every key down but Tab, so menu shortcuts do
+// not see them; Tab emits onTab and is left to the host, which moves the focus on.
 class EditBox : public UIComponent {
 public:
     using BoxSignal = base::Signal<EditBox&>;

@@ -71,12 +71,33 @@ void EditableField::build() {
     editBox_->fill(0, 2, 0, 2);
 
     editBox_->onTextChanged.connect([this](EditBox&) { refreshDisplay(); }, self);
-    editBox_->onEnter.connect([this](EditBox&) { commit(); }, self);
-    editBox_->onEscape.connect([this](EditBox&) { cancel(); }, self);
+    editBox_->onEnter.connect([this](EditBox&) { finishEditing(&EditableField::commit); }, self);
+    editBox_->onEscape.connect([this](EditBox&) { finishEditing(&EditableField::cancel); }, self);
     editBox_->focusSignal(FocusEvent::Gained, kBubbling)
         .connect([this](FocusEvent&) { beginEditing(); }, self);
     editBox_->focusSignal(FocusEvent::Lost, kBubbling)
         .connect([this](FocusEvent&) { commit(); }, self);
+    // Focus from the keyboard opens the editor; focus from a press waits for the click, and
+    // focus given back by the closing editor opens nothing.
+    setFocusable(true);
+    focusSignal(FocusEvent::Gained, kBubbling)
+        .connect(
+            [this](FocusEvent& e) {
+                const auto host = this->host();
+                if (e.target.get() != this || refocusing_ || !host || !host->focusRingVisible())
+                    return;
+                beginEditing(true);
+            },
+            self);
+    keySignal(KeyEvent::KeyDown, kBubbling)
+        .connect(
+            [this](KeyEvent& e) {
+                const bool opens = e.keyCode == key::kEnter || e.keyCode == key::function(2);
+                if (e.target.get() != this || !e.propagates || e.modifiers != 0 || !opens) return;
+                e.handled = true;
+                beginEditing(true);
+            },
+            self);
     clickHandler_.attach(shared_from_this());
     clickHandler_.onClick.connect(
         [this](UIComponent&, MouseEvent& e) {
@@ -86,10 +107,17 @@ void EditableField::build() {
         self);
     // Up and Down would move the caret to an end of the single line, and with Shift select to
     // it; here they do nothing with any modifier, and neither does Ctrl+Space, so none of them
-    // reaches the window's shortcuts either.
+    // reaches the window's shortcuts either. Tab leaves the editor for the next stop after the
+    // field.
     editBox_->keySignal(KeyEvent::KeyDown, kCapturing)
         .connect(
-            [](KeyEvent& e) {
+            [this](KeyEvent& e) {
+                if (e.keyCode == key::kTab && e.propagates &&
+                    (e.modifiers & ~modifier::kShift) == 0) {
+                    e.handled = true;
+                    tabOut((e.modifiers & modifier::kShift) == 0);
+                    return;
+                }
                 const bool upDown = e.keyCode == key::kUp || e.keyCode == key::kDown;
                 const bool ctrlSpace =
                     (e.modifiers & modifier::kControl) != 0 && e.keyCode == key::kSpace;
@@ -142,7 +170,7 @@ void EditableField::refreshDisplay() {
     }
 }
 
-void EditableField::beginEditing() {
+void EditableField::beginEditing(bool fromKeyboard) {
     if (editing()) return;
     const auto popup = showPopup(shared_from_this(), editor_, kEditorPopupFlags, 0);
     if (!popup) return;
@@ -151,7 +179,13 @@ void EditableField::beginEditing() {
         popup->onResized.connect([this](UIComponent&) { reposition(); }, weak_from_this());
     editor_->setStyles(styles());
     editor_->setVisibility(Visibility::Visible);
-    if (const auto host = this->host()) host->setFocus(editBox_);
+    if (const auto host = this->host()) {
+        if (fromKeyboard)
+            host->setKeyboardFocus(editBox_);
+        else
+            host->setFocus(editBox_);
+    }
+    keyboardEditing_ = fromKeyboard;
     editBox_->selectAll();
     onEditingChanged.emit(*this);
     reposition();
@@ -172,7 +206,28 @@ void EditableField::cancel() {
     endEditing();
 }
 
+void EditableField::finishEditing(void (EditableField::*end)()) {
+    const bool keyboard = keyboardEditing_;
+    (this->*end)();
+    if (keyboard) keepKeyboardFocus();
+}
+
+void EditableField::keepKeyboardFocus() {
+    const auto host = this->host();
+    if (!host) return;
+    refocusing_ = true;
+    host->setKeyboardFocus(shared_from_this());
+    refocusing_ = false;
+}
+
+void EditableField::tabOut(bool forward) {
+    const auto self = shared_from_this();
+    commit();
+    if (const auto host = this->host()) host->moveFocusFrom(self, forward);
+}
+
 void EditableField::endEditing() {
+    keyboardEditing_ = false;
     label_->setVisibility(Visibility::Visible);
     editor_->setVisibility(Visibility::Collapsed);
     popupResized_ = {};

@@ -17,6 +17,10 @@ class ScrollableEditBox;
 // A value shown as a plain label (its placeholder in italics while the value is empty) that
 // turns into an editor when clicked: a ScrollableEditBox laid over the field in a popup. Enter
 // or the editor losing the focus commits the text, Escape restores the value.
+//
+// The field is a Tab stop: reaching it from the keyboard opens the editor with the text
+// selected, Tab and Shift+Tab in the editor commit and move on, and Enter or Escape give the
+// focus back to the field, where Enter or F2 edit again.
 class EditableField : public UIComponent {
 public:
     using EditFinishedSignal = base::Signal<EditableField&, const std::u16string&>;
@@ -48,10 +52,16 @@ public:
 
 private:
     void build();
-    void beginEditing();
+    // From the keyboard the editor gets the focus ring.
+    void beginEditing(bool fromKeyboard = false);
     void commit();
     void cancel();
     void endEditing();
+    // Ends editing with commit or cancel; an editor opened from the keyboard leaves the focus
+    // (and its ring) on the field, where Enter edits again.
+    void finishEditing(void (EditableField::*end)());
+    void keepKeyboardFocus();
+    void tabOut(bool forward);
     void refreshDisplay();
     void reposition();
     float availableWidth() const;
@@ -64,6 +74,10 @@ private:
     std::shared_ptr<UIComponent> overlay_;
     std::shared_ptr<HoverFadeContainer> highlight_;
     std::u16string value_;
+    // The editor was opened from the keyboard.
+    bool keyboardEditing_ = false;
+    // Set while the field takes the focus back from its editor.
+    bool refocusing_ = false;
     base::ScopedConnection popupResized_;
 };
 

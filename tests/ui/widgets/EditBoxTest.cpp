@@ -268,7 +268,7 @@ TEST_F(EditBoxFixture, CopyAndCutGoThroughTheWindowsClipboard) {
     EXPECT_EQ(selection(), std::tuple(0, 6, 6));
 }
 
-TEST_F(EditBoxFixture, TheFocusedBoxTakesShortcutsAndTabBeforeMenuAndNavigation) {
+TEST_F(EditBoxFixture, TheFocusedBoxTakesShortcutsBeforeTheMenuAndLeavesTabToNavigation) {
     auto other = EditBox::create();
     other->anchorLeftTop(10, 60);
     root()->addChild(other);
@@ -296,9 +296,11 @@ TEST_F(EditBoxFixture, TheFocusedBoxTakesShortcutsAndTabBeforeMenuAndNavigation)
     EXPECT_EQ(menuCommands, 0);
     EXPECT_EQ(box->text(), u"") << "Ctrl+A selected the text and Delete removed it";
 
+    // Tab is announced and moves the focus on, and never reaches the menu.
     keyThroughWindow(key::kTab, 0);
-    EXPECT_EQ(ui->focused(), box) << "Tab does not move the focus";
+    EXPECT_EQ(ui->focused(), other) << "Tab moves the focus to the next box";
     EXPECT_EQ(tabs, 1);
+    EXPECT_EQ(menuCommands, 0);
 
     // Without the focus the same keys reach the menu.
     ui->setFocus(nullptr);
