@@ -1,6 +1,8 @@
 #include "controller/ProjectTree.h"
 
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "base/TextConversion.h"
@@ -20,6 +22,22 @@ std::string pathText(const fs::path& path) {
 
 std::string flagText(const model::Parameter& flag) {
     return flag.isOn() ? "true" : "false";
+}
+
+// Widths separated by spaces, as "200 0 150"; what is not a number ends the list.
+std::string widthsText(const std::vector<float>& widths) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    for (size_t i = 0; i < widths.size(); ++i) text << (i ? " " : "") << widths[i];
+    return text.str();
+}
+
+std::vector<float> widthsFromText(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    std::vector<float> widths;
+    for (float w; in >> w;) widths.push_back(w);
+    return widths;
 }
 
 std::optional<bool> readFlag(const ptree& tree, const char* key) {
@@ -59,6 +77,8 @@ ptree ProjectTree::write(const model::CratewrightModel& model, bool stateMode) {
     if (stateMode) {
         tree.put("projectPath", pathText(model.projectPath()));
         tree.put("edited", flagText(model.edited()));
+        if (!model.columnWidths().empty())
+            tree.put("columnWidths", widthsText(model.columnWidths()));
     }
     tree.put("id", base::toUtf8(model.id().value()));
     tree.put("name", base::toUtf8(model.name().value()));
@@ -100,6 +120,8 @@ void ProjectTree::read(model::CratewrightModel& model, const ptree& tree, bool s
     if (stateMode) {
         model.setProjectPath(fs::path(tree.get<std::string>("projectPath")));
         model.edited().setValue(readFlag(tree, "edited").value_or(false) ? 1 : 0);
+        if (const auto widths = tree.get_optional<std::string>("columnWidths"))
+            model.setColumnWidths(widthsFromText(*widths));
     }
 }
 

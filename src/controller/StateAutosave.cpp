@@ -24,6 +24,7 @@ StateAutosave::StateAutosave(CratewrightController& controller)
     connections_.emplace_back(model.contentChanged().connect([this] { changed(); }));
     connections_.emplace_back(model.headerChanged().connect([this] { changed(); }));
     connections_.emplace_back(model.projectPathChanged().connect([this] { changed(); }));
+    connections_.emplace_back(model.columnWidthsChanged().connect([this] { changed(); }));
     connections_.emplace_back(model.itemChanged().connect(
         [this](const std::shared_ptr<model::ContentItem>&) { changed(); }));
     timer_.signal().connect([this](tasks::Timer&) { takeState(); });

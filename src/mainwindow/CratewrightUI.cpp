@@ -98,10 +98,15 @@ void CratewrightUI::buildTree() {
     noticeStrip_->onResized.connect(fitScroller, weak_from_this());
     statusLine_->onResized.connect(fitScroller, weak_from_this());
 
-    scrolledList_ = std::make_shared<GridRowsBox>();
+    // The list is at least as high as the scrolling area, so its background reaches the bottom
+    // of the window and the empty bank's hint has the room under the grid to stand in.
+    scrolledList_ = std::make_shared<ui::VListContainer>();
     scrolledList_->setHorizontalAlignment(ui::Alignment::Stretch);
     scrolledList_->bindBackgroundColor<ui::styles::ControlBackgroundColor>();
     scroller_->content()->addChild(scrolledList_);
+    scroller_->onResized.connect(
+        [this](ui::UIComponent&) { scrolledList_->setMinimumHeight(scroller_->height()); },
+        weak_from_this());
 
     metaDataPanel_ = MetaDataPanel::create();
     metaDataPanel_->setHorizontalAlignment(ui::Alignment::Stretch);
@@ -137,13 +142,7 @@ void CratewrightUI::buildTree() {
     dropTarget_->fill();
     dropTarget_->setAcceptsFolders(true);
     dropTarget_->setAcceptsMultiple(true);
-    auto dropIcon = std::make_shared<ui::VectorDrawing>();
-    dropIcon->loadDrawing("icons/download.vec");
-    dropIcon->setVerticalAlignment(ui::Alignment::Center);
-    auto dropText = std::make_shared<GridText>(u"Drop files to add to bank.");
-    dropText->setVerticalAlignment(ui::Alignment::Center);
-    dropTarget_->hintRow()->addChild(dropIcon);
-    dropTarget_->hintRow()->addChild(dropText);
+    dropTarget_->setHint("icons/download.vec", u"Drop files to add to bank.");
     contentArea_->addChild(dropTarget_);
 }
 
@@ -162,6 +161,12 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(model_->projectPathChanged().connect([this] { noteRecentProject(); }));
     updateDropHint();
     grid_->setup(model_, controller_);
+    // Column widths dragged in the grid live in the model, which the state file keeps.
+    grid_->setColumnWidths(model_->columnWidths());
+    connections_.emplace_back(model_->columnWidthsChanged().connect(
+        [this] { grid_->setColumnWidths(model_->columnWidths()); }));
+    connections_.emplace_back(grid_->columnWidthsChanged.connect(
+        [this] { model_->setColumnWidths(grid_->columnWidths()); }));
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
         [this](const ItemPtr& item, ui::MouseEvent&) { openAllFieldsPopup(item); }));
     connections_.emplace_back(

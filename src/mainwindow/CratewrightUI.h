@@ -11,11 +11,11 @@
 #include "mainwindow/DialogStartFolder.h"
 #include "mainwindow/ContentItemGridView.h"
 #include "playback/AudioPlayer.h"
-#include "mainwindow/GridRowsBox.h"
 #include "model/CratewrightModel.h"
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
 #include "ui/input/FileDropTarget.h"
+#include "ui/widgets/ListContainer.h"
 #include "ui/widgets/OsMenu.h"
 #include "ui/widgets/SnapinScroller.h"
 
@@ -65,7 +65,7 @@ public:
     const std::shared_ptr<ui::UIComponent>& contentArea() const { return contentArea_; }
     const std::shared_ptr<ui::FileDropTarget>& dropTarget() const { return dropTarget_; }
     // The list that scrolls: panel, grid and hint, one under the other.
-    const std::shared_ptr<GridRowsBox>& scrolledList() const { return scrolledList_; }
+    const std::shared_ptr<ui::ListContainer>& scrolledList() const { return scrolledList_; }
     const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
     // Notices above the grid: files left out, shared bank paths, missing sources, a bank
     // written. The status line under the grid counts items, selection and sizes.
@@ -141,7 +141,7 @@ private:
     std::shared_ptr<ui::UIComponent> mainRow_;
     std::shared_ptr<ui::UIComponent> contentArea_;
     std::shared_ptr<ui::SnapinScroller> scroller_;
-    std::shared_ptr<GridRowsBox> scrolledList_;
+    std::shared_ptr<ui::ListContainer> scrolledList_;
     std::shared_ptr<MetaDataPanel> metaDataPanel_;
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;

@@ -1,7 +1,14 @@
 #include "mainwindow/GridDataView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "mainwindow/GridText.h"
+#include "ui/core/Cursor.h"
+#include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
 #include "ui/style/Styles.h"
+#include "ui/text/Label.h"
 
 namespace cw::mainwindow {
 namespace {
@@ -67,8 +74,9 @@ GridDataView::GridDataView(GridCellMaker cells) : cells_(std::move(cells)) {
 
 void GridDataView::build() {
     if (!children().empty()) return;
-    addChild(header_);
+    // The header after the rows, so it is drawn over rows scrolled under it.
     addChild(rowsBox_);
+    addChild(header_);
 }
 
 // --- Model and order ---
@@ -208,6 +216,7 @@ void GridDataView::propertiesChanged(const Keys& keys) {
     if (r.allCells) rebuildAllCells();
     if (r.staleCells) rebuildStaleCells();
     if (r.cellsInView) showCellsInView();
+    if (keys.contains(kViewport)) placeHeader();
     if (r.allColours) colourAllRows();
     if (r.someColours) colourChangedRows();
     outlineCursorRow();
@@ -215,7 +224,129 @@ void GridDataView::propertiesChanged(const Keys& keys) {
 
 void GridDataView::takeColumns() {
     columns_ = model_ ? model_->columns() : std::vector<Column>();
-    header_->setColumns(columns_, cells_, [this](int column) { toggleSort(column); });
+    widths_.clear();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const float requested = i < requestedWidths_.size() ? requestedWidths_[i] : 0;
+        const bool fixed = columns_[i].width > 0;
+        widths_.push_back(fixed && requested > 0 ? std::max(requested, kMinimumColumnWidth)
+                                                 : columns_[i].width);
+    }
+    std::vector<Column> shown = columns_;
+    for (size_t i = 0; i < shown.size(); ++i) shown[i].width = widths_[i];
+    header_->setColumns(shown, cells_, [this](int column) { toggleSort(column); });
+    makeGrips();
+}
+
+// --- Column widths ---
+
+void GridDataView::setColumnWidths(std::vector<float> widths) {
+    requestedWidths_ = std::move(widths);
+    for (size_t i = 0; i < widths_.size() && i < requestedWidths_.size(); ++i) {
+        if (widths_[i] <= 0 || requestedWidths_[i] <= 0) continue;
+        widths_[i] = std::max(requestedWidths_[i], kMinimumColumnWidth);
+        applyColumnWidth(i);
+    }
+    invalidate(ui::keys::kLayout);
+}
+
+void GridDataView::applyColumnWidth(size_t column) {
+    const float width = widths_[column];
+    header_->setColumnWidth(column, width);
+    for (GridRow* row : rows_.rowsWithCells()) {
+        const auto& cells = row->line->children();
+        if (column < cells.size()) cells[column]->setFixedWidth(width);
+    }
+    invalidate(ui::keys::kLayout);
+}
+
+void GridDataView::makeGrips() {
+    for (const auto& grip : grips_) grip->removeFromParent();
+    grips_.clear();
+    gripDrags_.clear();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (resizedBy(i) < 0) continue;
+        auto grip = std::make_shared<ui::UIComponent>();
+        grip->setFixedSize(2 * kGripHalfWidth, kHeaderHeight);
+        grip->setStyle<ui::styles::MouseCursor>(ui::Cursor::get(ui::Cursor::Shape::ResizeEw));
+        auto drag = std::make_unique<ui::DragHandler>();
+        drag->attach(grip);
+        drag->onDragStart.connect([this, i](ui::DragHandler&, ui::MouseEvent& e) {
+            const int column = resizedBy(i);
+            const std::vector<float> shown = laidOutWidths();
+            dragStartWidth_ = widths_[size_t(column)];
+            dragStartX_ = e.position.x;
+            // The stretching column keeps the minimum too.
+            dragLimit_ = kLargest;
+            for (size_t c = 0; c < widths_.size(); ++c)
+                if (widths_[c] <= 0)
+                    dragLimit_ = dragStartWidth_ + std::max(shown[c] - kMinimumColumnWidth, 0.0f);
+        });
+        drag->onDrag.connect([this, i](ui::DragHandler&, ui::MouseEvent& e) {
+            dragGrip(i, e.position.x - dragStartX_);
+        });
+        addChild(grip);
+        grips_.push_back(grip);
+        gripDrags_.push_back(std::move(drag));
+    }
+}
+
+int GridDataView::resizedBy(size_t edge) const {
+    if (edge < widths_.size() && widths_[edge] > 0) return int(edge);
+    if (edge + 1 < widths_.size() && widths_[edge + 1] > 0) return int(edge + 1);
+    return -1;
+}
+
+void GridDataView::dragGrip(size_t grip, float dx) {
+    const int column = resizedBy(grip);
+    if (column < 0) return;
+    // The edge is the column's right one, or the left one of the column after it.
+    const float wanted = dragStartWidth_ + (size_t(column) == grip ? dx : -dx);
+    const float width = std::floor(
+        std::clamp(wanted, kMinimumColumnWidth, std::max(dragLimit_, kMinimumColumnWidth)));
+    if (width == widths_[size_t(column)]) return;
+    widths_[size_t(column)] = width;
+    if (requestedWidths_.size() <= size_t(column)) requestedWidths_.resize(size_t(column) + 1, 0);
+    requestedWidths_[size_t(column)] = width;
+    applyColumnWidth(size_t(column));
+    columnWidthsChanged.emit();
+}
+
+std::vector<float> GridDataView::laidOutWidths() const {
+    float fixed = 0;
+    int stretching = 0;
+    for (float w : widths_) {
+        if (w > 0)
+            fixed += w;
+        else
+            ++stretching;
+    }
+    const float spacing = widths_.empty() ? 0 : cellSpacing_ * float(widths_.size() - 1);
+    const float room = width() - leftPadding_ - rightPadding_ - spacing - fixed;
+    const float share = stretching > 0 ? std::floor(std::max(room, 0.0f) / float(stretching)) : 0;
+    std::vector<float> shown;
+    for (float w : widths_) shown.push_back(w > 0 ? w : share);
+    return shown;
+}
+
+void GridDataView::placeHeader() {
+    const float rowsHeight = rowsBox_->height();
+    float top = 0;
+    if (const auto scroller = viewport_.lock())
+        top = std::clamp(scroller->windowBounds().top - windowBounds().top, 0.0f,
+                         std::max(rowsHeight, 0.0f));
+    placeChild(*header_, {0, top, width(), top + kHeaderHeight});
+    const std::vector<float> shown = laidOutWidths();
+    float edge = leftPadding_;
+    size_t grip = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        edge += shown[i];
+        if (resizedBy(i) >= 0 && grip < grips_.size()) {
+            const float middle = edge + (i + 1 < shown.size() ? cellSpacing_ / 2 : 0);
+            placeChild(*grips_[grip++], {middle - kGripHalfWidth, top, middle + kGripHalfWidth,
+                                         top + kHeaderHeight});
+        }
+        edge += cellSpacing_;
+    }
 }
 
 void GridDataView::takeItems() {
@@ -288,8 +419,10 @@ std::shared_ptr<ui::UIComponent> GridDataView::makeCell(const Column& column,
     else if (column.text && cells_.text)
         cell = cells_.text(column.text(*item));
     if (!cell) cell = std::make_shared<ui::UIComponent>();
-    if (column.width > 0)
-        cell->setFixedWidth(column.width);
+    const auto index = size_t(&column - columns_.data());
+    const float width = index < widths_.size() ? widths_[index] : column.width;
+    if (width > 0)
+        cell->setFixedWidth(width);
     else
         cell->setHorizontalAlignment(ui::Alignment::Stretch);
     cell->setVerticalAlignment(ui::Alignment::Center);
@@ -354,9 +487,9 @@ void GridDataView::colourChangedRows() {
 
 void GridDataView::layoutChildren() {
     const float w = width();
-    placeChild(*header_, {0, 0, w, kHeaderHeight});
     const float rowsHeight = rowsBox_->preferredSize(true).height;
     placeChild(*rowsBox_, {0, kHeaderHeight, w, kHeaderHeight + rowsHeight});
+    placeHeader();
     setContentSizeQuietly({0, kHeaderHeight + rowsHeight});
 }
 
@@ -389,7 +522,11 @@ graphics::Rect GridDataView::viewInWindow() const {
 void GridDataView::scrollRowIntoView(const ItemPtr& item) {
     auto row = rowOf(item);
     auto scroller = enclosingScroller();
-    if (row && scroller) scroller->scrollIntoView(*row, false);
+    if (!row || !scroller) return;
+    scroller->scrollIntoView(*row, false);
+    // Not under the header that stays at the top of the view.
+    const float rowTop = scroller->content()->toLocal(row->toWindow({0, 0})).y;
+    scroller->scrollIntoView(rowTop - kHeaderHeight, false);
 }
 
 // --- Input ---
@@ -420,6 +557,21 @@ void GridDataView::connectPointerAndKeys() {
             if (row && e.button == ui::MouseEvent::Button::Left)
                 rowDoubleClicked.emit(ItemPtr(row->item), e);
         });
+    // A cut text shows whole in a tooltip once the pointer rests on its cell.
+    for (auto* part : {static_cast<ui::UIComponent*>(rowsBox_.get()),
+                       static_cast<ui::UIComponent*>(header_.get())}) {
+        part->pointerSignal(ui::MouseEvent::Move, kBubbling).connect([this](ui::MouseEvent& e) {
+            if (e.pointerSource == ui::MouseEvent::PointerSource::Synthesized) return;
+            hideCellTooltip();
+            if (const auto h = host()) pointerMovedAt_ = h->now();
+            requestUpdate();
+        });
+        part->pointerSignal(ui::MouseEvent::Leave, kBubbling).connect([this](ui::MouseEvent&) {
+            hideCellTooltip();
+        });
+        part->pointerSignal(ui::MouseEvent::ButtonDown, kCapturing)
+            .connect([this](ui::MouseEvent&) { hideCellTooltip(); });
+    }
     keySignal(ui::KeyEvent::KeyDown, kBubbling).connect([this](ui::KeyEvent& e) { keyDown(e); });
     // The focus on the grid or on one of its header cells: the keys move the cursor row.
     focusSignal(ui::FocusEvent::Gained, kBubbling).connect([this](ui::FocusEvent&) {
@@ -428,6 +580,52 @@ void GridDataView::connectPointerAndKeys() {
     focusSignal(ui::FocusEvent::Lost, kBubbling).connect([this](ui::FocusEvent&) {
         setKeyboardFocus(false);
     });
+}
+
+void GridDataView::update() {
+    ui::UIComponent::update();
+    const auto h = host();
+    if (!h || cellTooltip_) return;
+    if (h->now() - pointerMovedAt_ <= ui::Label::kTooltipDelay) {
+        requestUpdate();
+        return;
+    }
+    pointerRested();
+}
+
+namespace {
+
+// The whole text of a cell whose text (or a title or label in it) is shown cut; else empty.
+std::u16string cutText(const ui::UIComponent& cell) {
+    if (const auto* plain = dynamic_cast<const GridText*>(&cell); plain && plain->cutOff())
+        return plain->text();
+    if (const auto* label = dynamic_cast<const ui::Label*>(&cell); label && label->isElided())
+        return label->text();
+    for (const auto& part : cell.children())
+        if (std::u16string text = cutText(*part); !text.empty()) return text;
+    return {};
+}
+
+}  // namespace
+
+// The cell under the pointer, if its text is cut, shows it whole.
+void GridDataView::pointerRested() {
+    const auto h = host();
+    const graphics::Point mouse = h->mousePosition();
+    for (auto c = h->hovered(); c && c.get() != this; c = c->parent()) {
+        const auto line = std::dynamic_pointer_cast<GridLine>(c);
+        if (!line || (c->parent() != rowsBox_ && c != header_)) continue;
+        for (const auto& cell : line->children()) {
+            if (!cell->windowBounds().contains(mouse)) continue;
+            const std::u16string text = cutText(*cell);
+            if (!text.empty()) cellTooltip_ = ui::Label::showTooltipOverlay(*h, text);
+            return;
+        }
+    }
+}
+
+void GridDataView::hideCellTooltip() {
+    if (const auto tooltip = std::exchange(cellTooltip_, nullptr)) tooltip->removeFromParent();
 }
 
 void GridDataView::clickRow(const ItemPtr& item, ui::MouseEvent& e) {

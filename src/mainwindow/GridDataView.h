@@ -17,6 +17,7 @@
 #include "ui/core/KeyEvent.h"
 #include "ui/core/MouseEvent.h"
 #include "ui/core/UIComponent.h"
+#include "ui/input/DragHandler.h"
 #include "ui/widgets/Scroller.h"
 
 namespace cw::mainwindow {
@@ -25,7 +26,9 @@ namespace cw::mainwindow {
 // item with a multiple selection. Refreshing is driven by invalidated keys, so work is
 // proportional to what changed: rows are made only for new items, a changed item rebuilds only
 // its row (or one cell), and selection changes only recolour rows. Which rows have their cells
-// follows the view of the scroller around the grid (GridCellPolicy).
+// follows the view of the scroller around the grid (GridCellPolicy). The header stays at the
+// top of that view while the rows scroll under it, and grips on its column edges drag the
+// columns' widths.
 class GridDataView : public ui::UIComponent {
 public:
     using ItemPtr = GridItem;
@@ -46,6 +49,22 @@ public:
     void setSort(int column, bool descending);
     // Repeated calls for one column cycle ascending, descending, unsorted.
     void toggleSort(int column);
+
+    // --- Column widths ---
+    // The narrowest a column (also the stretching one) is made by dragging.
+    static constexpr float kMinimumColumnWidth = 40;
+    // Half the width of the grip on a column edge.
+    static constexpr float kGripHalfWidth = 4;
+    // Each column's width now: the model's until dragged; 0 or less for a stretching column.
+    const std::vector<float>& columnWidths() const { return widths_; }
+    // Sets the widths of the fixed columns, raised to the minimum; a stretching column stays
+    // so. Values past the columns, and widths given before the model's columns came, are kept
+    // for when they come.
+    void setColumnWidths(std::vector<float> widths);
+    // The grips on the header's column edges, left to right.
+    const std::vector<std::shared_ptr<ui::UIComponent>>& resizeGrips() const { return grips_; }
+    // A drag on a grip changed a width.
+    base::Signal<> columnWidthsChanged;
 
     void setRowHeight(float height);
     void setCellSpacing(float spacing);
@@ -89,6 +108,10 @@ public:
 
     void propertiesChanged(const Keys& keys) override;
     void layoutChildren() override;
+    void update() override;
+
+    // The full text of a cut cell shown after the pointer rested on it; null while none is.
+    const std::shared_ptr<ui::UIComponent>& cellTooltip() const { return cellTooltip_; }
 
 protected:
     // Adds the header and the rows box; the typed view's create() calls it once, when the view
@@ -117,6 +140,15 @@ private:
     void announceSelection(bool evenIfUnchanged);
 
     void takeColumns();
+    void applyColumnWidth(size_t column);
+    void makeGrips();
+    // The column a grip's drag resizes: the fixed one beside its edge; -1 for none.
+    int resizedBy(size_t grip) const;
+    void dragGrip(size_t grip, float dx);
+    // The widths of the columns as the header lays them out, the stretching one included.
+    std::vector<float> laidOutWidths() const;
+    // Puts the header at the top of the view (within the grid) and the grips on its edges.
+    void placeHeader();
     void takeItems();
     void sortItems();
     void updateRows();
@@ -144,6 +176,8 @@ private:
     // The row under an event's target, or none.
     const GridRow* rowAt(const ui::UIEvent& event) const;
     void connectPointerAndKeys();
+    void pointerRested();
+    void hideCellTooltip();
     void clickRow(const ItemPtr& item, ui::MouseEvent& e);
     void keyDown(ui::KeyEvent& e);
     void moveCursor(GridSelection::Step step, GridSelection::Modifiers modifiers);
@@ -171,6 +205,15 @@ private:
     const model::ContentItem* pressedRow_ = nullptr;
     bool keyboardFocus_ = false;
     std::weak_ptr<model::ContentItem> outlined_;
+    std::vector<float> widths_;
+    std::vector<float> requestedWidths_;
+    std::vector<std::shared_ptr<ui::UIComponent>> grips_;
+    std::vector<std::unique_ptr<ui::DragHandler>> gripDrags_;
+    float dragStartWidth_ = 0;
+    float dragStartX_ = 0;
+    float dragLimit_ = 0;
+    std::shared_ptr<ui::UIComponent> cellTooltip_;
+    uint32_t pointerMovedAt_ = 0;
     std::shared_ptr<GridHeader> header_;
     std::shared_ptr<GridRowsBox> rowsBox_;
 };

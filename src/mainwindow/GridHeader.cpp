@@ -7,6 +7,8 @@ namespace cw::mainwindow {
 
 GridHeader::GridHeader() {
     setFixedHeight(kHeight);
+    // Opaque, so rows scrolled under the header while it stays at the top do not show through.
+    bindBackgroundColor<ui::styles::ControlBackgroundColor>();
     setStyle<ui::styles::TextTypeFace>("Sans");
     setStyle<ui::styles::TextSize>(15);
     setStyle<ui::styles::TextBaseLine>(16);
@@ -37,12 +39,8 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
         auto cell = std::make_shared<GridLine>();
         cell->setSpacing(5);
         cell->setVerticalAlignment(ui::Alignment::Stretch);
-        if (column.width > 0) {
-            cell->setHorizontalAlignment(ui::Alignment::Start);
-            cell->setFixedWidth(column.width);
-        } else {
-            cell->setHorizontalAlignment(ui::Alignment::Stretch);
-        }
+        cells_.push_back(cell);
+        setColumnWidth(i, column.width);
         if (auto title = cells.header ? cells.header(column.title) : nullptr) {
             title->setVerticalAlignment(ui::Alignment::Center);
             cell->addChild(title);
@@ -65,7 +63,18 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
                 });
         }
         addChild(cell);
-        cells_.push_back(cell);
+    }
+}
+
+void GridHeader::setColumnWidth(size_t column, float width) {
+    if (column >= cells_.size()) return;
+    GridLine& cell = *cells_[column];
+    if (width > 0) {
+        cell.setHorizontalAlignment(ui::Alignment::Start);
+        cell.setFixedWidth(width);
+    } else {
+        cell.clearFixedWidth();
+        cell.setHorizontalAlignment(ui::Alignment::Stretch);
     }
 }
 

@@ -27,6 +27,8 @@ public:
     // Shows the chevron on the column (down ascending, up descending); none for -1 or a column
     // the header does not have.
     void showSort(int column, bool descending);
+    // Gives the column's cell a fixed width (0 or less: it stretches).
+    void setColumnWidth(size_t column, float width);
     int chevronColumn() const { return chevronColumn_; }
     bool chevronShowsDescending() const { return chevronUp_->parent() != nullptr; }
 

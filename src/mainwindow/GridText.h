@@ -15,6 +15,8 @@ public:
 
     const std::u16string& text() const { return text_; }
     void setText(std::u16string text);
+    // The text is wider than the component, so it is shown cut.
+    bool cutOff() const { return measured_.width > width() + kGeometryTolerance; }
 
     void paint(graphics::Canvas& canvas) override;
     void propertiesChanged(const Keys& keys) override;

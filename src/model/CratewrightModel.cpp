@@ -121,6 +121,12 @@ void CratewrightModel::clearProjectPath() {
     setProjectPath({});
 }
 
+void CratewrightModel::setColumnWidths(std::vector<float> widths) {
+    if (widths == columnWidths_) return;
+    columnWidths_ = std::move(widths);
+    columnWidthsChanged_.emitFrom(base::kProgramSource);
+}
+
 void CratewrightModel::markEdited() {
     edited_.setValue(1, base::kProgramSource);
 }

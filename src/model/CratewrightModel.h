@@ -73,6 +73,11 @@ public:
     void setProjectPath(std::filesystem::path path);
     void clearProjectPath();
 
+    // The grid's column widths as the user left them (0 or less for a stretching column): kept
+    // in the state file, never an edit of the bank.
+    const std::vector<float>& columnWidths() const { return columnWidths_; }
+    void setColumnWidths(std::vector<float> widths);
+
     void markEdited();
     // Reports a change of one item's author, description or destination.
     void itemChanged(const std::shared_ptr<ContentItem>& item);
@@ -80,6 +85,7 @@ public:
     base::Signal<>& contentChanged() { return contentChanged_; }
     base::Signal<>& headerChanged() { return headerChanged_; }
     base::Signal<>& projectPathChanged() { return projectPathChanged_; }
+    base::Signal<>& columnWidthsChanged() { return columnWidthsChanged_; }
     base::Signal<const std::shared_ptr<ContentItem>&>& itemChanged() { return itemChanged_; }
 
 private:
@@ -93,11 +99,13 @@ private:
     graphics::Image headerImage_;
     std::filesystem::path projectPath_;
     ItemList items_;
+    std::vector<float> columnWidths_;
     EditHistory history_{*this};
 
     base::Signal<> contentChanged_;
     base::Signal<> headerChanged_;
     base::Signal<> projectPathChanged_;
+    base::Signal<> columnWidthsChanged_;
     base::Signal<const std::shared_ptr<ContentItem>&> itemChanged_;
 };
 

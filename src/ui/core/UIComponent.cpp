@@ -569,7 +569,7 @@ void UIComponent::layoutChildren() {
         float extent = 0;
         for (const auto& child : children_) {
             if (child->visibility_ == Visibility::Collapsed) continue;
-            const graphics::Size p = child->preferredSize();
+            const graphics::Size p = child->preferredSize(true);
             const Edges& m = child->margins_;
             extent = std::max(extent, horizontal ? p.width + m.left + m.right
                                                  : p.height + m.top + m.bottom);
@@ -587,7 +587,9 @@ void UIComponent::layoutChildren() {
     for (const auto& child : std::vector<Ptr>(children_)) {
         if (child->visibility_ == Visibility::Collapsed) continue;
         placeChild(*child, content);
-        const graphics::Size p = child->preferredSize();
+        // A stretching child's natural size, not the room it was just given: the content then
+        // shrinks with the window after it was enlarged.
+        const graphics::Size p = child->preferredSize(true);
         const Edges& m = child->margins_;
         if (clampsChildren_) {
             contentSize_ = p;

@@ -18,8 +18,12 @@ namespace {
 constexpr char16_t kLineFeed = u'\n';
 constexpr char16_t kEllipsis[] = u"\u2026";
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool isSurrogate(char16_t c) { return c >= 0xD800 && c < 0xE000; }
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool isSurrogate(char16_t c) {
+    return c >= 0xD800 && c < 0xE000;
+}
 
 // UTF-16 units of the character that starts the text (a surrogate pair is one character).
 size_t firstCharacterLength(std::u16string_view text) {
@@ -75,10 +79,13 @@ Label::Label(std::u16string text) : text_(std::move(text)) {
     });
     onAttachedToHost.connect(
         [this](UIComponent&, const std::shared_ptr<UI>& host) { attached(host); });
-    onDetachingFromHost.connect([this](UIComponent&, const std::shared_ptr<UI>&) { hideTooltip(); });
+    onDetachingFromHost.connect(
+        [this](UIComponent&, const std::shared_ptr<UI>&) { hideTooltip(); });
 }
 
-Label::~Label() { hideTooltip(); }
+Label::~Label() {
+    hideTooltip();
+}
 
 void Label::attached(const std::shared_ptr<UI>& host) {
     // Text is measured in whole device pixels, so a new scale needs a new layout.
@@ -90,10 +97,10 @@ void Label::propertiesChanged(const Keys& keys) {
     const bool reparse = keys.containsAny({&text_, &markupEnabled_, typeKey<styles::TextCase>()});
     if (reparse) parse();
     using namespace styles;
-    const bool textStyleChanged = keys.containsAny(
-        {typeKey<TextSize>(), typeKey<TextWeight>(), typeKey<TextItalic>(), typeKey<TextTypeFace>(),
-         typeKey<TextLineHeight>(), typeKey<TextBaseLine>(), typeKey<TextCapLine>(),
-         typeKey<TextLeading>()});
+    const bool textStyleChanged =
+        keys.containsAny({typeKey<TextSize>(), typeKey<TextWeight>(), typeKey<TextItalic>(),
+                          typeKey<TextTypeFace>(), typeKey<TextLineHeight>(),
+                          typeKey<TextBaseLine>(), typeKey<TextCapLine>(), typeKey<TextLeading>()});
     // A new size matters only where it changes the room for the lines or the scale.
     const float extent = vertical_ ? height() : width();
     const bool roomChanged =
@@ -231,9 +238,8 @@ void Label::layOut() {
             setMinimumSize(minimum, across);
     }
     // A centred label centres the band between cap line and base line, not its line box.
-    const float optical = (style<styles::TextCapLine>() -
-                           (state.lineHeight - style<styles::TextBaseLine>())) *
-                          0.5f;
+    const float optical =
+        (style<styles::TextCapLine>() - (state.lineHeight - style<styles::TextBaseLine>())) * 0.5f;
     if (vertical_)
         setAlignmentOffset(optical, 0);
     else
@@ -259,9 +265,10 @@ void Label::layOutSourceLine(const SourceLine& line, LayoutState& state) {
             run.offset = start;
             run.elided = elided;
             size_t count = n;
-            run.glyphs = elided ? elidedGlyphs(span, start, count, state.available(), state.direction)
-                                : layoutText(std::u16string_view(displayText_).substr(start, n),
-                                             span.bold, state.direction);
+            run.glyphs = elided
+                             ? elidedGlyphs(span, start, count, state.available(), state.direction)
+                             : layoutText(std::u16string_view(displayText_).substr(start, n),
+                                          span.bold, state.direction);
             const bool endsInFeed = count > 0 && displayText_[start + count - 1] == kLineFeed;
             run.length = endsInFeed ? count - 1 : count;
             run.rect = {state.x, state.y, state.x + std::max(0.0f, run.glyphs.bounds.right),
@@ -291,9 +298,7 @@ size_t Label::runLength(const Span& span, size_t start, size_t rest, float room,
         elided = true;
         return run.fitCount(room - state.ellipsisWidth);
     }
-    auto isBreak = [this](char16_t c) {
-        return breakCharacters_.find(c) != std::u16string::npos;
-    };
+    auto isBreak = [this](char16_t c) { return breakCharacters_.find(c) != std::u16string::npos; };
     // The last break character at or before the first one that does not fit; a break
     // character may hang past the edge.
     for (size_t k = std::min(fits, rest - 1) + 1; k-- > 0;)
@@ -397,9 +402,9 @@ void Label::paint(graphics::Canvas& canvas) {
                                          : textColor;
             const float y = run.rect.top + baseLine;
             canvas.drawGlyphRun(run.glyphs, {run.rect.left, y}, paint);
-            const bool underline = underlineAll || span.underline ||
-                                   (link && (linkUnderline == 0 ||
-                                             (linkUnderline == 1 && span.hovered)));
+            const bool underline =
+                underlineAll || span.underline ||
+                (link && (linkUnderline == 0 || (linkUnderline == 1 && span.hovered)));
             if (underline && run.rect.right > run.rect.left) {
                 graphics::Paint stroke = graphics::Paint::stroke(paint.color, thickness);
                 canvas.drawLine({run.rect.left, y + 1.5f}, {run.rect.right, y + 1.5f}, stroke);
@@ -434,7 +439,8 @@ void Label::setHoveredSpans(const std::vector<bool>& hovered) {
         overLink = overLink || (hovered[i] && !spans_[i].link.empty());
     }
     if (!changed) return;
-    setStyle<styles::MouseCursor>(Cursor::get(overLink ? Cursor::Shape::Hand : Cursor::Shape::Arrow));
+    setStyle<styles::MouseCursor>(
+        Cursor::get(overLink ? Cursor::Shape::Hand : Cursor::Shape::Arrow));
     invalidateCache();
 }
 
@@ -499,19 +505,22 @@ void Label::update() {
 }
 
 void Label::showTooltip() {
-    auto h = host();
-    if (!h) return;
-    const auto& root = h->root();
+    if (auto h = host())
+        tooltip_ = showTooltipOverlay(*h, tooltipText_.empty() ? displayText_ : tooltipText_);
+}
+
+std::shared_ptr<UIComponent> Label::showTooltipOverlay(UI& host, const std::u16string& text) {
+    const auto& root = host.root();
     auto overlay = std::make_shared<UIComponent>();
     overlay->fill(0);
     overlay->setPadding(5);
     overlay->setClampsChildren(true);
     overlay->setReceivesMouse(false);
     // The shown text, not markup: brackets in it stay as they are.
-    auto full = std::make_shared<Label>(tooltipText_.empty() ? displayText_ : tooltipText_);
+    auto full = std::make_shared<Label>(text);
     full->setMarkupEnabled(false);
     full->setOverflow(Overflow::Wrap);
-    const graphics::Point mouse = h->mousePosition();
+    const graphics::Point mouse = host.mousePosition();
     full->anchorLeftTop(mouse.x, mouse.y - 20);
     full->setBackgroundColor(0xC0000000);
     full->setPadding(3, 5, 3, 5);
@@ -520,7 +529,7 @@ void Label::showTooltip() {
     full->setMaximumWidth(std::min(root->width() - 20, 600.0f));
     overlay->addChild(full);
     root->addChild(overlay);
-    tooltip_ = overlay;
+    return overlay;
 }
 
 void Label::hideTooltip() {

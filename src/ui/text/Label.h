@@ -101,6 +101,9 @@ public:
 
     // Milliseconds of rest on an elided label before its tooltip shows.
     static constexpr uint32_t kTooltipDelay = 500;
+    // Shows `text` near the pointer in an overlay over the host's whole window, as the tooltip of
+    // an elided label; removing the overlay from its parent hides it.
+    static std::shared_ptr<UIComponent> showTooltipOverlay(UI& host, const std::u16string& text);
 
 private:
     struct SourceLine {

@@ -74,7 +74,9 @@ void ListContainer::layoutChildren() {
     float maxCross = 0;
     for (const auto& child : children()) {
         if (child->visibility() == Visibility::Collapsed) continue;
-        const graphics::Size preferred = child->preferredSize();
+        // A stretching child counts with its natural size, not the room it was given last
+        // time, so the list can become smaller again.
+        const graphics::Size preferred = child->preferredSize(true);
         const Edges& m = child->margins();
         const float outerMain = axis.main(preferred) + axis.mainStart(m) + axis.mainEnd(m);
         const float outerCross = axis.cross(preferred) + axis.crossStart(m) + axis.crossEnd(m);
@@ -95,8 +97,9 @@ void ListContainer::layoutChildren() {
     }
 
     const Edges& pad = padding();
-    const bool mainDetermined =
-        axis.mainAlignment(*this) == Alignment::Stretch || axis.main(fixedSize()) >= 0;
+    // A minimum length on the axis also gives the stretching children the room up to it.
+    const bool mainDetermined = axis.mainAlignment(*this) == Alignment::Stretch ||
+                                axis.main(fixedSize()) >= 0 || axis.main(minimumSize()) > 0;
     float extra = 0;
     if (mainDetermined) {
         const float available = axis.main(size()) - axis.mainStart(pad) - axis.mainEnd(pad);

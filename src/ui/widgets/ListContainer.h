@@ -7,7 +7,8 @@
 namespace cw::ui {
 
 // Stacks its visible children along one axis with a spacing between them. Children that stretch
-// on that axis share the room left over, in whole units.
+// on that axis share the room left over (up to the list's own length when it stretches, has a
+// fixed length or a minimum one), in whole units.
 class ListContainer : public UIComponent {
 public:
     enum Orientation : int32_t { Horizontal = 0, Vertical = 1 };
