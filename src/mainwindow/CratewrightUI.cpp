@@ -180,9 +180,9 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
         [this](const std::u16string& text) { grid_->tableModel()->setFilter(text); }));
     connections_.emplace_back(filterBar_->finished.connect([this] { focusGrid(); }));
     // Column widths dragged in the grid live in the model, which the state file keeps.
-    grid_->setColumnWidths(model_->columnWidths());
+    applySavedColumnWidths();
     connections_.emplace_back(model_->columnWidthsChanged().connect(
-        [this] { grid_->setColumnWidths(model_->columnWidths()); }));
+        [this] { applySavedColumnWidths(); }));
     connections_.emplace_back(grid_->columnWidthsChanged.connect(
         [this] { model_->setColumnWidths(grid_->columnWidths()); }));
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
@@ -632,6 +632,13 @@ void CratewrightUI::focusFilter() {
     scroller_->scrollIntoView(*filterBar_, false);
     h->setFocus(filterBar_->box()->editBox());
     filterBar_->box()->editBox()->selectAll();
+}
+
+// Widths are kept by column index; a list kept for another set of columns (an older
+// version's, without the Waveform column) would put each width on its neighbour.
+void CratewrightUI::applySavedColumnWidths() {
+    const auto& widths = model_->columnWidths();
+    if (widths.empty() || widths.size() == grid_->columns().size()) grid_->setColumnWidths(widths);
 }
 
 void CratewrightUI::focusGrid() {

@@ -126,6 +126,7 @@ private:
     void selectAll();
     // Ctrl+F: brings the filter's box into view and gives it the keys.
     void focusFilter();
+    void applySavedColumnWidths();
     void focusGrid();
     void showAbout();
     void showShortcuts();
