@@ -129,7 +129,7 @@ void ContentItemGridModel::buildColumns() {
     columns_[Name] = {u"Name", 200, {}, [this](const model::ContentItem& i) { return nameText(i); },
                       naturalBy(Name)};
     // Drawn by the view; nothing to sort by.
-    columns_[Waveform] = {u"Waveform", 120, {}, {}, {}};
+    columns_[Waveform] = {u"Waveform", kWaveformWidth, {}, {}, {}};
     columns_[Description] = {u"Description", 0, {},
                              [](const model::ContentItem& i) { return i.description().value(); },
                              naturalBy(Description)};

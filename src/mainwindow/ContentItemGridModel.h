@@ -42,6 +42,7 @@ public:
         FileSize,
         kColumnCount
     };
+    static constexpr float kWaveformWidth = 120;
 
     ContentItemGridModel(std::shared_ptr<model::CratewrightModel> model,
                          std::shared_ptr<controller::CratewrightController> controller);

@@ -39,6 +39,8 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
         auto cell = std::make_shared<GridLine>();
         cell->setSpacing(5);
         cell->setVerticalAlignment(ui::Alignment::Stretch);
+        // A narrow column's title is cut at its edge rather than drawn over the next one.
+        cell->setClipsChildren(true);
         cells_.push_back(cell);
         setColumnWidth(i, column.width);
         cell->setAccessibleRole(ui::AccessibleRole::ColumnHeader);

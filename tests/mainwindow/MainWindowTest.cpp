@@ -44,7 +44,7 @@ protected:
 TEST_F(MainWindowTest, RootTakesTheInitialAndMinimumSizes) {
     const auto& root = host->root();
     EXPECT_EQ(root->size(), (graphics::Size{1120, 630}));
-    EXPECT_EQ(root->minimumSize(), (graphics::Size{890, 342}));
+    EXPECT_EQ(root->minimumSize(), (graphics::Size{1015, 342}));
     EXPECT_EQ(window->surface().width(), 1120);
     EXPECT_EQ(window->surface().height(), 630);
     EXPECT_EQ(main->size(), (graphics::Size{1120, 630}));

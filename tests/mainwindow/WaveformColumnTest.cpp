@@ -104,7 +104,7 @@ TEST_F(WaveformColumnTest, TheColumnFollowsNameAndSortsByNothing) {
     ASSERT_GT(columns.size(), size_t(ContentItemGridModel::Waveform));
     EXPECT_EQ(columns[ContentItemGridModel::Name].title, u"Name");
     EXPECT_EQ(columns[ContentItemGridModel::Waveform].title, u"Waveform");
-    EXPECT_EQ(columns[ContentItemGridModel::Waveform].width, 120);
+    EXPECT_EQ(columns[ContentItemGridModel::Waveform].width, ContentItemGridModel::kWaveformWidth);
     EXPECT_FALSE(columns[ContentItemGridModel::Waveform].sortable());
     click(*main->grid()->header()->children().at(ContentItemGridModel::Waveform));
     EXPECT_EQ(main->grid()->sortColumn(), -1);
@@ -125,7 +125,7 @@ TEST_F(WaveformColumnTest, EachAudioRowShowsItsOverviewCrispAtScale1And2) {
         // The square wave fills its height in every column, the silence is one line, the click
         // one spike over that line, and a cut file and a preset show nothing.
         const auto square = drawnColumns("square.wav");
-        EXPECT_EQ(int(square.size()), int(120 * scale));
+        EXPECT_EQ(int(square.size()), int(ContentItemGridModel::kWaveformWidth * scale));
         for (const Column& c : square) ASSERT_GE(c.drawn, full - 1);
         for (const Column& c : drawnColumns("silence.wav")) ASSERT_EQ(c.drawn, 1);
         const auto click = drawnColumns("click.wav");
