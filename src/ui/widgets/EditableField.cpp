@@ -1,5 +1,7 @@
 #include "ui/widgets/EditableField.h"
 
+#include <utility>
+
 #include "ui/core/Cursor.h"
 #include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
@@ -30,7 +32,9 @@ std::shared_ptr<EditableField> EditableField::create() {
 }
 
 EditableField::EditableField() = default;
-EditableField::~EditableField() = default;
+EditableField::~EditableField() {
+    hideTooltip();
+}
 
 void EditableField::build() {
     auto self = weak_from_this();
@@ -124,6 +128,7 @@ void EditableField::build() {
             },
             self);
     clickHandler_.attach(shared_from_this());
+    watchPointerRest();
     clickHandler_.onClick.connect(
         [this](UIComponent&, MouseEvent& e) {
             if (e.propagates) e.handled = true;
@@ -196,8 +201,46 @@ void EditableField::refreshDisplay() {
     }
 }
 
+// A value cut at the field's width shows whole in a tooltip once the pointer rests on it.
+void EditableField::watchPointerRest() {
+    pointerSignal(MouseEvent::Move, kBubbling).connect([this](MouseEvent& e) {
+        if (e.pointerSource == MouseEvent::PointerSource::Synthesized) return;
+        hideTooltip();
+        if (const auto h = host()) pointerMovedAt_ = h->now();
+        requestUpdate();
+    });
+    pointerSignal(MouseEvent::Leave, kBubbling).connect([this](MouseEvent&) { hideTooltip(); });
+    pointerSignal(MouseEvent::ButtonDown, kCapturing).connect([this](MouseEvent&) {
+        hideTooltip();
+    });
+    onDetachingFromHost.connect([this](UIComponent&, const std::shared_ptr<UI>&) { hideTooltip(); });
+}
+
+bool EditableField::pointerOver() const {
+    const auto h = host();
+    for (auto c = h ? h->hovered() : nullptr; c; c = c->parent())
+        if (c.get() == this) return true;
+    return false;
+}
+
+void EditableField::update() {
+    UIComponent::update();
+    const auto h = host();
+    if (!h || tooltip_ || editing() || !label_->isElided() || !pointerOver()) return;
+    if (h->now() - pointerMovedAt_ <= Label::kTooltipDelay) {
+        requestUpdate();
+        return;
+    }
+    tooltip_ = Label::showTooltipOverlay(*h, value_);
+}
+
+void EditableField::hideTooltip() {
+    if (const auto tooltip = std::exchange(tooltip_, nullptr)) tooltip->removeFromParent();
+}
+
 void EditableField::beginEditing(bool fromKeyboard) {
     if (editing()) return;
+    hideTooltip();
     const auto popup = showPopup(shared_from_this(), editor_, kEditorPopupFlags, 0);
     if (!popup) return;
     label_->setVisibility(Visibility::Hidden);

@@ -44,6 +44,8 @@ public:
     const std::shared_ptr<ScrollableEditBox>& editor() const { return editor_; }
     const std::shared_ptr<EditBox>& editBox() const { return editBox_; }
     const std::shared_ptr<HoverFadeContainer>& hoverHighlight() const { return highlight_; }
+    // The whole value, shown after the pointer rested on a field whose value is cut; else null.
+    const std::shared_ptr<UIComponent>& tooltip() const { return tooltip_; }
 
     // Read and edited by an assistive tool like the editor; outside editing an edit commits.
     AccessibleText* accessibleText() override { return this; }
@@ -60,6 +62,8 @@ public:
     EditFinishedSignal onEditFinished;
     // Editing began or ended.
     FieldSignal onEditingChanged;
+
+    void update() override;
 
 protected:
     std::u16string accessibleDefaultName() const override { return placeholder_; }
@@ -78,6 +82,9 @@ private:
     void finishEditing(void (EditableField::*end)());
     void keepKeyboardFocus();
     void tabOut(bool forward);
+    void watchPointerRest();
+    bool pointerOver() const;
+    void hideTooltip();
     void refreshDisplay();
     void reposition();
     float availableWidth() const;
@@ -95,6 +102,8 @@ private:
     // Set while the field takes the focus back from its editor.
     bool refocusing_ = false;
     base::ScopedConnection popupResized_;
+    std::shared_ptr<UIComponent> tooltip_;
+    uint32_t pointerMovedAt_ = 0;
 };
 
 }  // namespace cw::ui
