@@ -3,7 +3,9 @@
 // on the grid, Select all, deleting half, and the resident memory after scrolling from the
 // first row to the last at scale 2.
 #include <benchmark/benchmark.h>
+#include <glib.h>
 #include <malloc.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,7 +15,10 @@
 #include <string>
 
 #include "controller/CratewrightController.h"
+#include "mainwindow/ContentItemGridModel.h"
 #include "mainwindow/MainWindowBuilder.h"
+#include "mainwindow/WaveformCell.h"
+#include "playback/WaveformCache.h"
 #include "model/CratewrightModel.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "support/SampleFolder.h"
@@ -40,6 +45,8 @@ double heapKilobytes() {
 // The files, made once: 100 folders of 100 WAV files of four frames.
 const cw::bench::SampleFolder& files() {
     static cw::bench::SampleFolder made(kItems, 4);
+    static const bool cacheSet = setenv("XDG_CACHE_HOME", made.cacheFolder().c_str(), 1) == 0;
+    (void)cacheSet;
     return made;
 }
 
@@ -55,7 +62,11 @@ struct Window {
             paint();
         }
     }
+    // What the window's timer does, after the main loop has handed over what background work
+    // finished (waveform overviews arriving).
     void paint() {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
         now += 20;
         window->repaint();
     }
@@ -115,7 +126,17 @@ void SortByColumn(benchmark::State& state) {
         w.paint();
     }
 }
-BENCHMARK(SortByColumn)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+// Every sortable column (the Waveform column sorts by nothing).
+BENCHMARK(SortByColumn)
+    ->ArgName("column")
+    ->Arg(cw::mainwindow::ContentItemGridModel::Name)
+    ->Arg(cw::mainwindow::ContentItemGridModel::Description)
+    ->Arg(cw::mainwindow::ContentItemGridModel::ContentType)
+    ->Arg(cw::mainwindow::ContentItemGridModel::Author)
+    ->Arg(cw::mainwindow::ContentItemGridModel::Folder)
+    ->Arg(cw::mainwindow::ContentItemGridModel::Date)
+    ->Arg(cw::mainwindow::ContentItemGridModel::FileSize)
+    ->Unit(benchmark::kMillisecond);
 
 void ChangeOneAuthor(benchmark::State& state) {
     static Window w;
@@ -139,6 +160,20 @@ void HoverChange(benchmark::State& state) {
     }
 }
 BENCHMARK(HoverChange)->Unit(benchmark::kMillisecond);
+
+// The whole window painted anew at scale 1 and 2 (every visible row and cell drawn).
+void RepaintWholeWindow(benchmark::State& state) {
+    static Window w;
+    w.host->setUiScale(float(state.range(0)));
+    w.paint();
+    for (auto _ : state) {
+        w.window->invalidateAll();
+        w.paint();
+    }
+    w.host->setUiScale(1);
+    w.paint();
+}
+BENCHMARK(RepaintWholeWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Down moves the selection one row and keeps it in view: validation and the repaint of the
 // two rows (and of the view once the selection reaches its bottom).
@@ -164,6 +199,68 @@ void WheelNotch(benchmark::State& state) {
     }
 }
 BENCHMARK(WheelNotch)->Unit(benchmark::kMillisecond);
+
+// Ctrl+F, then a filter of two words typed one character at a time over the 10,000 items
+// (each character filters the rows again and repaints), then Escape to show every row again.
+void TypeFilter(benchmark::State& state) {
+    static Window w;
+    const std::u16string typed = u"folder 42";
+    for (auto _ : state) {
+        w.host->modifiersChanged(cw::ui::modifier::kControl);
+        w.window->keyDown('F');
+        w.host->modifiersChanged(0);
+        for (char16_t c : typed) {
+            w.window->input().characters(std::u16string(1, c));
+            w.paint();
+        }
+        state.PauseTiming();
+        state.counters["shown"] = double(w.main->grid()->items().size());
+        state.ResumeTiming();
+        w.window->keyDown(cw::ui::key::kEscape);
+        w.paint();
+    }
+    state.counters["characters"] = double(typed.size());
+}
+BENCHMARK(TypeFilter)->Unit(benchmark::kMillisecond);
+
+// Scrolling one view down and painting until every row in it shows its waveform: the
+// overviews made on the background workers (first pass through the rows) or read from the
+// disk store by a new window (second pass), while the view repaints as they arrive.
+void WaveformsOfAView(benchmark::State& state) {
+    const bool stored = state.range(0) != 0;
+    static std::unique_ptr<Window> first;
+    if (!first || stored) first = std::make_unique<Window>();
+    Window& w = *first;
+    const auto& scroller = w.main->scroller();
+    float y = 0;
+    std::size_t views = 0;
+    for (auto _ : state) {
+        y -= scroller->viewportLength();
+        if (-y > scroller->contentLength() - scroller->viewportLength()) y = 0;
+        scroller->scrollTo(y, false);
+        w.paint();
+        for (;;) {
+            bool all = true;
+            for (const auto& item : w.main->grid()->items()) {
+                const auto row = w.main->grid()->rowOf(item);
+                if (!row || row->children().empty()) continue;
+                const auto cell = std::dynamic_pointer_cast<cw::mainwindow::WaveformCell>(
+                    row->children()[cw::mainwindow::ContentItemGridModel::Waveform]);
+                if (cell && !cell->hasOverview()) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) break;
+            g_main_context_iteration(nullptr, TRUE);
+            w.paint();
+        }
+        ++views;
+    }
+    state.counters["decoded"] = double(w.main->waveforms()->decodedCount());
+    state.counters["stored"] = double(w.main->waveforms()->storedCount());
+}
+BENCHMARK(WaveformsOfAView)->ArgName("stored")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void SelectAll(benchmark::State& state) {
     static Window w;

@@ -46,6 +46,11 @@ cp "$sandbox/state.json" "$sandbox/bin/.cratewrightproject"
 "$sandbox/bin/cratewright" >/dev/null 2>&1 &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --name ' - vQx Cratewright$' | sed -n 1p)
+# The long state comes in after the window shows; the restored bank is marked edited.
+for _ in $(seq 1 600); do
+    xdotool getwindowname "$window" | grep -q '^Untitled\* - ' && break
+    sleep 0.05
+done
 # A click on the first row selects it; Down and Up then move the selection. The content starts
 # below the menu bar (what the window has beyond the content's 630 units); the first row is
 # 291 units down, under the panel and the grid's header.

@@ -46,6 +46,8 @@ public:
 
     std::filesystem::path dataFolder() const { return root_.path() / "data"; }
     std::filesystem::path samples() const { return root_.path() / "samples"; }
+    // An empty folder for XDG_CACHE_HOME, so what the program caches stays in the temporary folder.
+    std::filesystem::path cacheFolder() const { return root_.path() / "cache"; }
 
 private:
     cw::testing::TemporaryFolder root_;

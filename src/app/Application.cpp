@@ -4,6 +4,10 @@
 #include <glib.h>
 #include <signal.h>
 
+#include <cstdint>
+#include <exception>
+#include <system_error>
+
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/exception.hpp>
 
@@ -19,6 +23,16 @@
 
 namespace cw::app {
 namespace {
+
+// A state file up to this size (about 1,500 items) is read before the window's first frame, in
+// a few milliseconds; a longer one is read while the window shows.
+constexpr std::uintmax_t kStateReadOnTheSpot = 256 * 1024;
+
+bool isLongStateFile(const std::filesystem::path& path) {
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    return !unknown && size > kStateReadOnTheSpot;
+}
 
 gboolean closeOnSignal(gpointer application) {
     static_cast<Application*>(application)->close();
@@ -40,9 +54,17 @@ Application::Application(const std::filesystem::path& programPath, WindowFactory
     window_ = makeWindow ? makeWindow(host_) : nullptr;
     main_ = mainwindow::buildMainWindow(host_, window_, model_, controller_);
     openWindow();
-    loadState();
-    if (!project.empty()) main_->openProjectFile(std::filesystem::absolute(project));
-    autosave_ = std::make_unique<controller::StateAutosave>(*controller_);
+    if (!project.empty()) project_ = std::filesystem::absolute(project);
+    if (window_ && isLongStateFile(controller_->stateFilePath())) {
+        // The window shows its first frame while the state file is read; the long list then
+        // fills it.
+        stateLoader_ = std::make_unique<StateLoader>(
+            controller_->stateFilePath(),
+            [this](StateLoader::Result result) { stateArrived(std::move(result)); });
+    } else {
+        loadState();
+        stateRestored();
+    }
     auto update = [this] { updateTitle(); };
     titleConnections_.emplace_back(model_->edited().valueChanged().connect(
         [update](model::Parameter&, int32_t, int32_t) { update(); }));
@@ -77,8 +99,42 @@ int Application::run() {
 
 void Application::close() {
     autosave_.reset();
-    saveState();
+    if (stateLoaded_) saveState();
     loop_.quit(0);
+}
+
+void Application::stateArrived(StateLoader::Result result) {
+    if (model_->history().canUndo()) {
+        // What the user did in the moment before would be replaced; it wins over the old state.
+        log::logInfo("Cratewright state not restored: the working set changed before it was read");
+    } else if (result.error) {
+        try {
+            std::rethrow_exception(result.error);
+        } catch (const boost::exception& e) {
+            log::logWarning("Unable to load Cratewright state: " +
+                            boost::diagnostic_information(e));
+        } catch (const std::exception& e) {
+            log::logWarning(std::string("Unable to load Cratewright state: ") + e.what());
+        } catch (...) {
+            log::logWarning("Unable to load Cratewright state");
+        }
+    } else if (result.tree) {
+        try {
+            controller_->applyState(*result.tree);
+        } catch (const boost::exception& e) {
+            log::logWarning("Unable to load Cratewright state: " +
+                            boost::diagnostic_information(e));
+        }
+    }
+    stateRestored();
+}
+
+// The project named on the command line opens over the restored state; from now on the state
+// is saved.
+void Application::stateRestored() {
+    stateLoaded_ = true;
+    if (!project_.empty()) main_->openProjectFile(project_);
+    autosave_ = std::make_unique<controller::StateAutosave>(*controller_);
 }
 
 // A state file that cannot be read is reported in the log only; start-up goes on with whatever

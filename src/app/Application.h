@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MessageLoop.h"
+#include "app/StateLoader.h"
 #include "base/Signal.h"
 #include "controller/CratewrightController.h"
 #include "controller/StateAutosave.h"
@@ -41,8 +42,8 @@ public:
     // Runs the message loop; returns the code of the quit that ended it.
     int run();
 
-    // Ends the run in order: the state file is written, then the loop stops with code 0. Also
-    // what SIGINT and SIGTERM do.
+    // Ends the run in order: the state file is written (unless a long one is still being read
+    // in), then the loop stops with code 0. Also what SIGINT and SIGTERM do.
     void close();
 
     // Another start of the program handed over a project (empty for none): it is opened as
@@ -60,6 +61,8 @@ public:
 
 private:
     void loadState();
+    void stateArrived(StateLoader::Result result);
+    void stateRestored();
     void saveState();
     void updateTitle();
     void openWindow();
@@ -79,6 +82,12 @@ private:
     std::vector<unsigned> signalSources_;
     // Writes the state a second after changes; stopped before the state is written at close.
     std::unique_ptr<controller::StateAutosave> autosave_;
+    // With a window, a long state file is read while the window shows; until it is in the
+    // model, closing leaves the state file as it is.
+    std::unique_ptr<StateLoader> stateLoader_;
+    bool stateLoaded_ = false;
+    // The project named on the command line, opened once the state is in.
+    std::filesystem::path project_;
 };
 
 // Configures the log, starts the framework, runs the application and shuts down in order.

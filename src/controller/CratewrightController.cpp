@@ -15,6 +15,7 @@
 #include "controller/FolderWalk.h"
 #include "controller/ItemDescription.h"
 #include "controller/ProjectFiles.h"
+#include "controller/ProjectTree.h"
 #include "controller/QuantityFormat.h"
 #include "controller/SkipReason.h"
 #include "controller/SourceAccess.h"
@@ -330,6 +331,11 @@ void CratewrightController::generateBank(const fs::path& path,
 
 void CratewrightController::loadState() {
     readProjectFile(*model_, stateFilePath(), true);
+    model_->history().clear();
+}
+
+void CratewrightController::applyState(const boost::property_tree::ptree& tree) {
+    if (!tree.empty()) ProjectTree::read(*model_, tree, true);
     model_->history().clear();
 }
 

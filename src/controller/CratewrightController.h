@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include "base/Signal.h"
 #include "controller/BankGenerationOptions.h"
 #include "controller/ContentType.h"
@@ -105,6 +107,8 @@ public:
                       const BankGenerationOptions& options) const;
     // The bank that was open when the program last closed, with its project path and edited flag.
     void loadState();
+    // The second half of loadState, for a state file read elsewhere (on another thread).
+    void applyState(const boost::property_tree::ptree& tree);
     void saveState();
     // ".cratewrightproject" in the program's folder, or in the user's state folder
     // ($XDG_STATE_HOME/Cratewright) when the program's folder is not writable or the program

@@ -19,6 +19,7 @@ public:
     explicit ItemFilter(std::u16string_view query = {});
 
     bool empty() const { return words_.empty(); }
+    bool operator==(const ItemFilter&) const = default;
     bool matches(const model::ContentItem& item) const;
     // Against searchTextOf() of an item, which a caller may keep while the item is unchanged.
     bool matchesSearchText(std::string_view searchText) const;

@@ -22,6 +22,7 @@ ChangeAllFieldsPopup::~ChangeAllFieldsPopup() = default;
 void ChangeAllFieldsPopup::build() {
     auto self = weak_from_this();
     changepopup::stylePopup(*this, kWidth, kHeight);
+    setAccessibleName(u"Change Item");
     fileName_ = changepopup::addFieldBlock(*this, 16, u"File Name");
     description_ = changepopup::addFieldBlock(*this, 64, u"Description");
     author_ = changepopup::addFieldBlock(*this, 112, u"Author");

@@ -51,6 +51,7 @@ void ChangeFieldPopup::build() {
     auto self = weak_from_this();
     changepopup::stylePopup(*this, kWidth, kHeight);
     fields_ = changepopup::addFieldBlock(*this, 64, {});
+    setAccessibleLabel(fields_.label);
     reason_ = changepopup::addReasonLine(fields_);
     buttons_ = changepopup::addButtonRow(*this);
     buttons_.ok->clicked().connect([this](ui::UIComponent&, ui::MouseEvent&) { accept(); }, self);

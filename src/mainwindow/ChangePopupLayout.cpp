@@ -2,6 +2,7 @@
 
 #include "ui/style/Styles.h"
 #include "ui/text/Label.h"
+#include "ui/widgets/EditBox.h"
 #include "ui/widgets/ListContainer.h"
 #include "ui/widgets/ScrollableEditBox.h"
 #include "ui/widgets/TextButton.h"
@@ -42,6 +43,7 @@ FieldBlock addFieldBlock(UIComponent& popup, float top, const std::u16string& te
     box->setMargins(0, 16, 0, 16);
     box->setCornerRadius(3);
     block->addChild(box);
+    box->editBox()->setAccessibleLabel(label);
 
     popup.addChild(block);
     return {block, label, box};

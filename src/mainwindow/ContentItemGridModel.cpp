@@ -24,9 +24,39 @@ ContentItemGridModel::ContentItemGridModel(
         itemsChanged.emit();
     }));
     connections_.emplace_back(model_->itemChanged().connect([this](const ItemPtr& item) {
-        if (item) facts_.erase(item.get());
+        if (!item) return itemChanged.emit(item);
+        facts_.erase(item.get());
+        // A changed item may come into or leave the filter's view.
+        const bool shown = filtered() && shows(item);
+        searchTexts_.erase(item.get());
+        if (filtered() && shows(item) != shown) return itemsChanged.emit();
         itemChanged.emit(item);
     }));
+}
+
+ContentItemGridModel::ItemList ContentItemGridModel::items() const {
+    if (!filtered()) return model_->items();
+    ItemList shown;
+    for (const ItemPtr& item : model_->items())
+        if (filter_.matchesSearchText(searchTextOf(item))) shown.push_back(item);
+    return shown;
+}
+
+void ContentItemGridModel::setFilter(std::u16string_view query) {
+    controller::ItemFilter filter(query);
+    if (filter == filter_) return;
+    filter_ = std::move(filter);
+    itemsChanged.emit();
+}
+
+bool ContentItemGridModel::shows(const ItemPtr& item) const {
+    return filter_.matchesSearchText(searchTextOf(item));
+}
+
+const std::string& ContentItemGridModel::searchTextOf(const ItemPtr& item) const {
+    auto found = searchTexts_.find(item.get());
+    if (found != searchTexts_.end() && found->second.item.lock() == item) return found->second.text;
+    return (searchTexts_[item.get()] = {controller::ItemFilter::searchTextOf(*item), item}).text;
 }
 
 std::u16string ContentItemGridModel::nameText(const model::ContentItem& item) const {
@@ -98,6 +128,8 @@ void ContentItemGridModel::buildColumns() {
     columns_.resize(kColumnCount);
     columns_[Name] = {u"Name", 200, {}, [this](const model::ContentItem& i) { return nameText(i); },
                       naturalBy(Name)};
+    // Drawn by the view; nothing to sort by.
+    columns_[Waveform] = {u"Waveform", kWaveformWidth, {}, {}, {}};
     columns_[Description] = {u"Description", 0, {},
                              [](const model::ContentItem& i) { return i.description().value(); },
                              naturalBy(Description)};
@@ -126,9 +158,8 @@ const ContentItemGridModel::SortFacts& ContentItemGridModel::factsOf(const ItemP
     auto found = facts_.find(item.get());
     if (found != facts_.end() && found->second.item.lock() == item) return found->second;
     SortFacts facts;
-    for (int column = Name; column <= Folder; ++column) {
+    for (int column : {Name, Description, ContentType, Author, Folder})
         facts.texts[size_t(column)] = naturalKey(columns_[size_t(column)].text(*item));
-    }
     const auto info = controller_->fileInfo(*item);
     facts.lastWriteTime = info->lastWriteTime;
     facts.fileSize = info->fileSize;
@@ -141,6 +172,7 @@ void ContentItemGridModel::forgetRemovedItems() {
     present.reserve(model_->items().size());
     for (const auto& item : model_->items()) present.insert(item.get());
     std::erase_if(facts_, [&](const auto& entry) { return !present.contains(entry.first); });
+    std::erase_if(searchTexts_, [&](const auto& entry) { return !present.contains(entry.first); });
 }
 
 }  // namespace cw::mainwindow

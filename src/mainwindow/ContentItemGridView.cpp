@@ -4,13 +4,18 @@
 
 #include "base/TextConversion.h"
 #include "mainwindow/GridLine.h"
+#include "mainwindow/PlayButton.h"
+#include "mainwindow/WaveformCell.h"
+#include "playback/WaveformCache.h"
 #include "ui/text/Label.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
 
 namespace cw::mainwindow {
 
-ContentItemGridView::ContentItemGridView() : GridDataView(cellMaker()) {}
+ContentItemGridView::ContentItemGridView() : GridDataView(cellMaker()) {
+    setAccessibleName(u"Items");
+}
 
 std::shared_ptr<ContentItemGridView> ContentItemGridView::create() {
     auto view = std::make_shared<ContentItemGridView>();
@@ -69,12 +74,67 @@ std::shared_ptr<ui::UIComponent> ContentItemGridView::makeAuthorCell(const std::
 void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
                                 std::shared_ptr<controller::CratewrightController> controller) {
     setRowHeight(kRowHeight);
+    controller_ = controller;
     tableModel_ = std::make_shared<ContentItemGridModel>(std::move(model), std::move(controller));
     tableModel_->setCellFactory(ContentItemGridModel::Author, [](const ItemPtr& item) {
         return makeAuthorCell(item->author().value());
     });
+    tableModel_->setCellFactory(ContentItemGridModel::Name,
+                                [this](const ItemPtr& item) { return makeNameCell(item); });
     setModel(tableModel_);
     setDefaultComparator([](const ItemPtr& a, const ItemPtr& b) { return a->sortKey().compare(b->sortKey()); });
+}
+
+std::shared_ptr<ui::UIComponent> ContentItemGridView::makeNameCell(const ItemPtr& item) {
+    auto cell = std::make_shared<GridLine>();
+    cell->setMinimumHeight(kRowHeight);
+    cell->setSpacing(4);
+    if (controller_->categoryFor(item->category()).isAudio) {
+        auto button = PlayButton::create(playing_.lock() == item);
+        std::weak_ptr<model::ContentItem> weak = item;
+        button->clicked.connect([this, weak] {
+            if (const ItemPtr clicked = weak.lock()) playClicked.emit(clicked);
+        });
+        cell->addChild(button);
+    } else {
+        auto gap = std::make_shared<ui::UIComponent>();
+        gap->setFixedWidth(PlayButton::kWidth);
+        cell->addChild(gap);
+    }
+    auto name = makeCellLabel(tableModel_->nameText(*item));
+    name->setVerticalAlignment(ui::Alignment::Center);
+    name->setHorizontalAlignment(ui::Alignment::Stretch);
+    cell->addChild(name);
+    return cell;
+}
+
+void ContentItemGridView::setPlaying(const ItemPtr& item) {
+    const ItemPtr was = playing_.lock();
+    if (was == item) return;
+    playing_ = item;
+    if (was) tableModel_->itemColumnChanged.emit(was, ContentItemGridModel::Name);
+    if (item) tableModel_->itemColumnChanged.emit(item, ContentItemGridModel::Name);
+}
+
+std::shared_ptr<PlayButton> ContentItemGridView::playButtonOf(const ItemPtr& item) const {
+    const auto row = rowOf(item);
+    if (!row || row->children().size() <= ContentItemGridModel::Name) return nullptr;
+    const auto& cell = row->children()[ContentItemGridModel::Name];
+    return cell->children().empty() ? nullptr
+                                    : std::dynamic_pointer_cast<PlayButton>(cell->children().front());
+}
+
+void ContentItemGridView::setWaveforms(std::shared_ptr<playback::WaveformCache> cache) {
+    waveforms_ = std::move(cache);
+    tableModel_->setCellFactory(
+        ContentItemGridModel::Waveform,
+        [this](const ItemPtr& item) -> std::shared_ptr<ui::UIComponent> {
+            if (!waveforms_ || !controller_->categoryFor(item->category()).isAudio)
+                return std::make_shared<ui::UIComponent>();
+            auto cell = std::make_shared<WaveformCell>(waveforms_, item->srcPath());
+            cell->setMinimumHeight(kRowHeight);
+            return cell;
+        });
 }
 
 void ContentItemGridView::setProblems(std::shared_ptr<ItemProblems> problems) {
@@ -83,6 +143,7 @@ void ContentItemGridView::setProblems(std::shared_ptr<ItemProblems> problems) {
     for (int column = 0; column < ContentItemGridModel::kColumnCount; ++column) {
         auto plain = tableModel_->column(column).cellFactory;
         auto text = tableModel_->column(column).text;
+        if (!text) continue;  // a drawing: nothing to mark
         tableModel_->setCellFactory(
             column, [self, column, plain, text](const ItemPtr& item) -> std::shared_ptr<ui::UIComponent> {
                 auto view = self.lock();

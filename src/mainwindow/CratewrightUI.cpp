@@ -10,6 +10,7 @@
 #include "log/Log.h"
 #include "mainwindow/ChangeAllFieldsPopup.h"
 #include "mainwindow/ChangeFieldPopup.h"
+#include "mainwindow/FilterBar.h"
 #include "mainwindow/GenerationProgressPopup.h"
 #include "mainwindow/GridLine.h"
 #include "mainwindow/GridText.h"
@@ -23,6 +24,8 @@
 #include "ui/style/Styles.h"
 #include "ui/widgets/ListContainer.h"
 #include "ui/widgets/PopupHost.h"
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/ScrollableEditBox.h"
 #include "ui/widgets/TextButton.h"
 
 namespace cw::mainwindow {
@@ -113,7 +116,17 @@ void CratewrightUI::buildTree() {
     metaDataPanel_->clearFixedWidth();
     metaDataPanel_->setPaddingBottom(0);
     metaDataPanel_->setVerticalAlignment(ui::Alignment::Start);
-    scrolledList_->addChild(metaDataPanel_);
+    // The filter's box lies over the panel's empty right end, just above the grid's header.
+    auto panelArea = std::make_shared<ui::UIComponent>();
+    panelArea->setHorizontalAlignment(ui::Alignment::Stretch);
+    panelArea->setVerticalAlignment(ui::Alignment::Start);
+    panelArea->addChild(metaDataPanel_);
+    filterBar_ = FilterBar::create();
+    filterBar_->setHorizontalAlignment(ui::Alignment::End);
+    filterBar_->setVerticalAlignment(ui::Alignment::End);
+    filterBar_->setMargins(0, 8, 4, 0);  // clear of the scrollbar over the right edge
+    panelArea->addChild(filterBar_);
+    scrolledList_->addChild(panelArea);
 
     grid_ = ContentItemGridView::create();
     scrolledList_->addChild(grid_);
@@ -161,10 +174,15 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
     connections_.emplace_back(model_->projectPathChanged().connect([this] { noteRecentProject(); }));
     updateDropHint();
     grid_->setup(model_, controller_);
+    waveforms_ = std::make_shared<playback::WaveformCache>();
+    grid_->setWaveforms(waveforms_);
+    connections_.emplace_back(filterBar_->textChanged.connect(
+        [this](const std::u16string& text) { grid_->tableModel()->setFilter(text); }));
+    connections_.emplace_back(filterBar_->finished.connect([this] { focusGrid(); }));
     // Column widths dragged in the grid live in the model, which the state file keeps.
-    grid_->setColumnWidths(model_->columnWidths());
+    applySavedColumnWidths();
     connections_.emplace_back(model_->columnWidthsChanged().connect(
-        [this] { grid_->setColumnWidths(model_->columnWidths()); }));
+        [this] { applySavedColumnWidths(); }));
     connections_.emplace_back(grid_->columnWidthsChanged.connect(
         [this] { model_->setColumnWidths(grid_->columnWidths()); }));
     connections_.emplace_back(grid_->rowDoubleClicked.connect(
@@ -178,13 +196,11 @@ void CratewrightUI::setup(std::shared_ptr<model::CratewrightModel> model,
         }
     }));
     player_ = std::make_unique<playback::AudioPlayer>();
-    connections_.emplace_back(player_->playingChanged().connect([this] {
-        if (player_->playing().empty()) auditioned_.clear();  // it ended
-    }));
-    connections_.emplace_back(player_->failed().connect([this](const std::u16string& reason) {
-        log::logWarning(reason);
-        auditionFailed.emit(reason);
-    }));
+    connections_.emplace_back(player_->playingChanged().connect([this] { playingChanged(); }));
+    connections_.emplace_back(player_->failed().connect(
+        [this](const std::u16string& reason) { reportAuditionFailure(reason); }));
+    connections_.emplace_back(
+        grid_->playClicked.connect([this](const ItemPtr& item) { playClicked(item); }));
     connections_.emplace_back(model_->history().changed.connect([this] { updateUndoItems(); }));
     // A modal popup holds the host's input: the menu is off behind it, as the keys are.
     connections_.emplace_back(
@@ -337,6 +353,10 @@ std::shared_ptr<ui::OsMenu> CratewrightUI::buildNativeMenu() {
         edit, u"Delete", [this] { deleteSelected(); }, KeyCombination{0, ui::key::kDelete}));
     item(
         edit, u"Select all", [this] { selectAll(); }, KeyCombination{mod::kControl, 'A'});
+    separator(edit);
+    // Filtering only changes what is shown: it works while a bank is being written too.
+    mainwindow::item(
+        edit, u"Filter", [this] { focusFilter(); }, KeyCombination{mod::kControl, 'F'});
 
     // Hearing samples works while a bank is being written too.
     auto view = bar->addChild(ui::OsMenu::create(u"View"));
@@ -380,7 +400,33 @@ void CratewrightUI::toggleAudition() {
 
 void CratewrightUI::audition(const ItemPtr& item) {
     auditioned_ = item->srcPath();
+    auditionedItem_ = item;
     player_->play(auditioned_);
+}
+
+void CratewrightUI::playClicked(const ItemPtr& item) {
+    if (grid_->playing() == item)
+        stopAudition();
+    else
+        audition(item);
+}
+
+void CratewrightUI::playingChanged() {
+    const fs::path& playing = player_->playing();
+    if (playing.empty()) {
+        auditioned_.clear();  // it ended
+        grid_->setPlaying(nullptr);
+        return;
+    }
+    noticeStrip_->hide(NoticeStrip::Topic::Audition);  // sound works (again)
+    const ItemPtr item = auditionedItem_.lock();
+    grid_->setPlaying(item && item->srcPath() == playing ? item : nullptr);
+}
+
+void CratewrightUI::reportAuditionFailure(const std::u16string& reason) {
+    log::logWarning(reason);
+    noticeStrip_->update(NoticeStrip::Topic::Audition, Notice::Kind::Warning, reason);
+    auditionFailed.emit(reason);
 }
 
 void CratewrightUI::stopAudition() {
@@ -578,6 +624,25 @@ void CratewrightUI::deleteSelected() {
 
 void CratewrightUI::selectAll() {
     grid_->selectAll();
+}
+
+void CratewrightUI::focusFilter() {
+    const auto h = host();
+    if (!h || h->inputHolder()) return;
+    scroller_->scrollIntoView(*filterBar_, false);
+    h->setFocus(filterBar_->box()->editBox());
+    filterBar_->box()->editBox()->selectAll();
+}
+
+// Widths are kept by column index; a list kept for another set of columns (an older
+// version's, without the Waveform column) would put each width on its neighbour.
+void CratewrightUI::applySavedColumnWidths() {
+    const auto& widths = model_->columnWidths();
+    if (widths.empty() || widths.size() == grid_->columns().size()) grid_->setColumnWidths(widths);
+}
+
+void CratewrightUI::focusGrid() {
+    if (const auto h = host()) h->setFocus(grid_);
 }
 
 void CratewrightUI::showAbout() {

@@ -11,6 +11,8 @@
 #include "mainwindow/DialogStartFolder.h"
 #include "mainwindow/ContentItemGridView.h"
 #include "playback/AudioPlayer.h"
+#include "playback/WaveformCache.h"
+#include "mainwindow/GridRowsBox.h"
 #include "model/CratewrightModel.h"
 #include "ui/core/UIComponent.h"
 #include "ui/core/UIWindow.h"
@@ -25,6 +27,7 @@ class VectorDrawing;
 
 namespace cw::mainwindow {
 
+class FilterBar;
 class GenerationProgressPopup;
 class ItemProblems;
 class MetaDataPanel;
@@ -67,6 +70,8 @@ public:
     // The list that scrolls: panel, grid and hint, one under the other.
     const std::shared_ptr<ui::ListContainer>& scrolledList() const { return scrolledList_; }
     const std::shared_ptr<ui::SnapinScroller>& scroller() const { return scroller_; }
+    // The search box above the grid whose words filter the rows (Edit > Filter, Ctrl+F).
+    const std::shared_ptr<FilterBar>& filterBar() const { return filterBar_; }
     // Notices above the grid: files left out, shared bank paths, missing sources, a bank
     // written. The status line under the grid counts items, selection and sizes.
     const std::shared_ptr<NoticeStrip>& noticeStrip() const { return noticeStrip_; }
@@ -75,11 +80,13 @@ public:
     // The popup of the bank being written, null when none is.
     const std::shared_ptr<GenerationProgressPopup>& generation() const { return generation_; }
 
+    // The overviews that the grid's Waveform column draws (created by setup()).
+    const std::shared_ptr<playback::WaveformCache>& waveforms() const { return waveforms_; }
     // Plays the items' source files (created by setup()).
     playback::AudioPlayer& player() { return *player_; }
     bool autoPlay() const { return autoPlay_; }
     // A sample could not be played: why ("No sound output available: REASON", or what keeps
-    // its source from being read).
+    // its source from being read). The notice strip says it too.
     base::Signal<const std::u16string&> auditionFailed;
 
     // Emitted when a change popup opens: the items of the one-field popup (the selection in
@@ -117,6 +124,10 @@ private:
     void openAllFieldsPopup(const ItemPtr& item);
     void deleteSelected();
     void selectAll();
+    // Ctrl+F: brings the filter's box into view and gives it the keys.
+    void focusFilter();
+    void applySavedColumnWidths();
+    void focusGrid();
     void showAbout();
     void showShortcuts();
     void openRecentProject(const std::filesystem::path& path);
@@ -132,6 +143,11 @@ private:
     // The audio item Space plays: the cursor's, else the first selected; null when neither.
     ItemPtr auditionTarget() const;
     void audition(const ItemPtr& item);
+    // A click on a row's play button: plays its sample, or stops it while it plays.
+    void playClicked(const ItemPtr& item);
+    // The grid's play buttons and the notice follow what the player says.
+    void playingChanged();
+    void reportAuditionFailure(const std::u16string& reason);
     // Runs an action, showing a failure in a message box with this caption.
     template <typename Action>
     void reportingFailures(const std::u16string& caption, Action action);
@@ -143,6 +159,7 @@ private:
     std::shared_ptr<ui::SnapinScroller> scroller_;
     std::shared_ptr<ui::ListContainer> scrolledList_;
     std::shared_ptr<MetaDataPanel> metaDataPanel_;
+    std::shared_ptr<FilterBar> filterBar_;
     std::shared_ptr<ContentItemGridView> grid_;
     std::shared_ptr<ui::UIComponent> dropHint_;
     std::shared_ptr<ui::FileDropTarget> dropTarget_;
@@ -157,8 +174,10 @@ private:
     std::weak_ptr<ui::OsMenu> menuBar_;
     std::shared_ptr<ui::OsMenu> recentMenu_;
     std::shared_ptr<GenerationProgressPopup> generation_;
+    std::shared_ptr<playback::WaveformCache> waveforms_;
     std::unique_ptr<playback::AudioPlayer> player_;
     std::filesystem::path auditioned_;  // the source last asked to play
+    std::weak_ptr<model::ContentItem> auditionedItem_;
     bool autoPlay_ = false;
     std::shared_ptr<ui::OsMenu> autoPlayItem_;
     base::ScopedConnection generationDone_;

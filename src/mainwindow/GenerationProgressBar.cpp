@@ -1,6 +1,7 @@
 #include "mainwindow/GenerationProgressBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/Canvas.h"
 #include "graphics/Paint.h"
@@ -11,6 +12,12 @@ namespace cw::mainwindow {
 GenerationProgressBar::GenerationProgressBar() {
     setFixedHeight(8);
     setHorizontalAlignment(ui::Alignment::Stretch);
+    setAccessibleRole(ui::AccessibleRole::ProgressBar);
+    setAccessibleName(u"Progress");
+}
+
+std::optional<ui::AccessibleValue> GenerationProgressBar::accessibleValue() const {
+    return ui::AccessibleValue{0, 100, std::round(fraction_ * 1000) / 10};
 }
 
 void GenerationProgressBar::setFraction(float fraction) {
@@ -18,6 +25,7 @@ void GenerationProgressBar::setFraction(float fraction) {
     if (fraction == fraction_) return;
     fraction_ = fraction;
     invalidateCache();
+    notifyAccessible(ui::AccessibleChange::Value);
 }
 
 void GenerationProgressBar::paint(graphics::Canvas& canvas) {

@@ -14,6 +14,8 @@ public:
     float fraction() const { return fraction_; }
     // Clamped to 0..1.
     void setFraction(float fraction);
+    // The done percentage, in tenths of a percent.
+    std::optional<ui::AccessibleValue> accessibleValue() const override;
 
 private:
     float fraction_ = 0;

@@ -81,6 +81,7 @@ void GenerationProgressPopup::build() {
 
     auto title = addLine(*column);
     title->setText(u"Generating bank");
+    setAccessibleLabel(title);
     bar_ = std::make_shared<GenerationProgressBar>();
     column->addChild(bar_);
     countLabel_ = addLine(*column);

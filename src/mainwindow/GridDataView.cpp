@@ -59,9 +59,29 @@ std::optional<GridSelection::Step> movementOf(int32_t keyCode) {
 
 }  // namespace
 
+// A row as an assistive tool reads it, cells or none: its texts in column order.
+std::u16string GridDataView::rowName(const std::weak_ptr<GridDataView>& grid,
+                                     const std::weak_ptr<GridLine>& line) {
+    const auto view = grid.lock();
+    const auto l = line.lock();
+    if (!view || !l) return {};
+    const GridRow* row = view->rows_.findByLine(l.get());
+    if (!row || !row->item) return {};
+    std::u16string name;
+    for (const Column& column : view->columns_) {
+        if (!column.text) continue;
+        const std::u16string text = column.text(*row->item);
+        if (text.empty()) continue;
+        if (!name.empty()) name += u", ";
+        name += text;
+    }
+    return name;
+}
+
 GridDataView::GridDataView(GridCellMaker cells) : cells_(std::move(cells)) {
     setHorizontalAlignment(ui::Alignment::Stretch);
     setFocusable(true);
+    setAccessibleRole(ui::AccessibleRole::Table);
     header_ = std::make_shared<GridHeader>();
     rowsBox_ = std::make_shared<GridRowsBox>();
     applyLinePadding(*header_);
@@ -88,8 +108,10 @@ void GridDataView::setModel(std::shared_ptr<Model> model) {
     if (!model_) return;
     modelConnections_.emplace_back(model_->columnsChanged.connect([this] { invalidate(kModel); }));
     modelConnections_.emplace_back(model_->itemsChanged.connect([this] { invalidate(kItems); }));
-    modelConnections_.emplace_back(
-        model_->allDataChanged.connect([this] { invalidate(kAllDataDirty); }));
+    modelConnections_.emplace_back(model_->allDataChanged.connect([this] {
+        invalidate(kAllDataDirty);
+        rows_.forEach([](GridRow& row) { row.line->notifyAccessible(ui::AccessibleChange::Name); });
+    }));
     modelConnections_.emplace_back(model_->itemChanged.connect(
         [this](const ItemPtr& item) { markStale(item, std::nullopt); }));
     modelConnections_.emplace_back(
@@ -102,6 +124,7 @@ void GridDataView::markStale(const ItemPtr& item, std::optional<size_t> column) 
     if (!item || !rows_.contains(item)) return;
     rows_.markStale(item, column);
     invalidate(kSomeDataDirty);
+    rowOf(item)->notifyAccessible(ui::AccessibleChange::Name);
 }
 
 void GridDataView::setDefaultComparator(Comparator comparator) {
@@ -151,7 +174,11 @@ std::shared_ptr<GridLine> GridDataView::rowOf(const ItemPtr& item) const {
 void GridDataView::announceSelection(bool evenIfUnchanged) {
     const std::vector<ItemPtr> changed = selection_.takeChanged();
     if (changed.empty() && !evenIfUnchanged) return;
-    for (const ItemPtr& item : changed) rows_.markForColour(item);
+    for (const ItemPtr& item : changed) {
+        rows_.markForColour(item);
+        if (auto line = rowOf(item))
+            line->setAccessibleState(ui::kAccessibleSelected, selection_.isSelected(item));
+    }
     invalidate(kSelectionDirty);
     selectionChanged.emit();
 }
@@ -361,12 +388,20 @@ void GridDataView::sortItems() {
 
 void GridDataView::updateRows() {
     // Rows of removed items leave the rows box when the rows are ordered again.
-    rows_.update(items_, [this] {
+    const std::weak_ptr<GridDataView> grid =
+        std::static_pointer_cast<GridDataView>(shared_from_this());
+    rows_.update(items_, [this, &grid] {
         auto line = std::make_shared<GridLine>();
         applyLineLayout(*line);
+        line->setAccessibleRole(ui::AccessibleRole::TableRow);
+        line->setAccessibleState(ui::kAccessibleSelectable, true);
+        line->setAccessibleNameSource(
+            [grid, line = std::weak_ptr<GridLine>(line)] { return rowName(grid, line); });
         return line;
     });
-    selection_.forgetMissing([this](const ItemPtr& item) { return rows_.contains(item); });
+    // Rows hidden or removed leave the selection, and the menus and counts follow.
+    if (selection_.forgetMissing([this](const ItemPtr& item) { return rows_.contains(item); }))
+        selectionChanged.emit();
 }
 
 void GridDataView::applyLinePadding(GridLine& line) const {
@@ -426,6 +461,11 @@ std::shared_ptr<ui::UIComponent> GridDataView::makeCell(const Column& column,
     else
         cell->setHorizontalAlignment(ui::Alignment::Stretch);
     cell->setVerticalAlignment(ui::Alignment::Center);
+    const auto role = cell->accessibleRole();
+    if (role == ui::AccessibleRole::None || role == ui::AccessibleRole::Label)
+        cell->setAccessibleRole(ui::AccessibleRole::TableCell);
+    // A cell drawn by its own parts reads as the column's text.
+    if (role == ui::AccessibleRole::None && column.text) cell->setAccessibleName(column.text(*item));
     return cell;
 }
 
@@ -702,9 +742,13 @@ void GridDataView::outlineCursorRow() {
     const auto wantLine = want ? rowOf(want) : nullptr;
     const ItemPtr had = outlined_.lock();
     if (had == want && (!want || wantLine)) return;
-    if (auto line = had ? rowOf(had) : nullptr) line->setBorderWidth(0);
+    if (auto line = had ? rowOf(had) : nullptr) {
+        line->setBorderWidth(0);
+        line->setAccessibleState(ui::kAccessibleFocused, false);
+    }
     outlined_.reset();
     if (!wantLine) return;
+    wantLine->setAccessibleState(ui::kAccessibleFocused, true);
     // The text colour keeps the outline visible on selected and unselected rows alike.
     wantLine->bindBorderColor<ui::styles::TextColor>();
     wantLine->setBorderWidth(1);

@@ -135,6 +135,8 @@ private:
     Refresh refreshFor(const Keys& keys) const;
 
     void markStale(const ItemPtr& item, std::optional<size_t> column);
+    static std::u16string rowName(const std::weak_ptr<GridDataView>& grid,
+                                  const std::weak_ptr<GridLine>& line);
     // Queues the rows whose flags changed for colouring and tells listeners (only when a flag
     // changed, unless evenIfUnchanged).
     void announceSelection(bool evenIfUnchanged);

@@ -39,10 +39,15 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
         auto cell = std::make_shared<GridLine>();
         cell->setSpacing(5);
         cell->setVerticalAlignment(ui::Alignment::Stretch);
+        // A narrow column's title is cut at its edge rather than drawn over the next one.
+        cell->setClipsChildren(true);
         cells_.push_back(cell);
         setColumnWidth(i, column.width);
+        cell->setAccessibleRole(ui::AccessibleRole::ColumnHeader);
+        cell->setAccessibleName(column.title);
         if (auto title = cells.header ? cells.header(column.title) : nullptr) {
             title->setVerticalAlignment(ui::Alignment::Center);
+            title->setAccessibleRole(ui::AccessibleRole::None);
             cell->addChild(title);
         }
         if (column.sortable()) {
@@ -51,6 +56,7 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
             click->onClick.connect(
                 [sortClicked, i](ui::UIComponent&, ui::MouseEvent&) { sortClicked(int(i)); });
             clicks_.push_back(std::move(click));
+            cell->addAccessibleAction(u"click", [sortClicked, i] { sortClicked(int(i)); });
             // A Tab stop of its own, sorted by Enter or Space like a button.
             cell->setFocusable(true);
             cell->keySignal(ui::KeyEvent::KeyDown, kBubbling)
@@ -81,9 +87,14 @@ void GridHeader::setColumnWidth(size_t column, float width) {
 void GridHeader::showSort(int column, bool descending) {
     chevronUp_->removeFromParent();
     chevronDown_->removeFromParent();
+    if (chevronColumn_ >= 0 && size_t(chevronColumn_) < cells_.size())
+        cells_[size_t(chevronColumn_)]->setAccessibleDescription({});
     chevronColumn_ = -1;
     if (column < 0 || size_t(column) >= cells_.size()) return;
-    cells_[size_t(column)]->addChild(descending ? chevronUp_ : chevronDown_);
+    const auto& cell = cells_[size_t(column)];
+    cell->addChild(descending ? chevronUp_ : chevronDown_);
+    cell->setAccessibleDescription(cell->accessibleName() +
+                                   (descending ? u", sorted descending" : u", sorted ascending"));
     chevronColumn_ = column;
 }
 

@@ -55,11 +55,14 @@ public:
     GridItem toggleCursor(std::span<const GridItem> order);
 
     // Forgets the items for which `present` is false: their flags, and the anchor or cursor.
+    // Returns whether a selected item was among them.
     template <typename Present>
-    void forgetMissing(Present present) {
-        std::erase_if(selected_, [&](const GridItem& item) { return !present(item); });
+    bool forgetMissing(Present present) {
+        const bool forgot =
+            std::erase_if(selected_, [&](const GridItem& item) { return !present(item); }) > 0;
         if (auto a = anchor(); a && !present(a)) anchor_.reset();
         if (auto c = cursor(); c && !present(c)) cursor_.reset();
+        return forgot;
     }
 
     // The items whose flag changed since the last call, each at least once.

@@ -14,7 +14,7 @@ std::shared_ptr<CratewrightUI> buildMainWindow(
     main->setup(std::move(model), std::move(controller));
 
     const auto& root = host->root();
-    root->setMinimumSize(890, 342);
+    root->setMinimumSize(kMinimumWindowSize.width, kMinimumWindowSize.height);
     root->setStyle<ui::styles::TextColor>(ui::ColorScheme::instance().color(ui::ColorScheme::Text));
     // The host starts the root at a fixed 100 x 100; from now on the window sizes it.
     root->clearFixedSize();

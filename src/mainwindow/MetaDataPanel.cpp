@@ -71,6 +71,8 @@ void MetaDataPanel::build() {
     setHorizontalAlignment(Alignment::Stretch);
     setFixedWidth(400);
     setVerticalAlignment(Alignment::Start);
+    setAccessibleRole(AccessibleRole::Panel);
+    setAccessibleName(u"Bank");
     buildHeaderArea();
     buildFieldsRow();
     // Tab reaches the title, author and description before the header image's button.
@@ -85,6 +87,8 @@ void MetaDataPanel::buildHeaderArea() {
     headerArea_->setHorizontalAlignment(Alignment::Stretch);
     headerArea_->setFixedHeight(kHeaderHeight);
     headerArea_->setPadding(0, 16, 16, 0);
+    headerArea_->setAccessibleRole(AccessibleRole::Image);
+    headerArea_->setAccessibleName(u"Header image");
     headerArea_->onPaint.connect(
         [this](UIComponent&, graphics::Canvas& canvas) { paintHeaderImage(canvas); }, self);
     addChild(headerArea_);

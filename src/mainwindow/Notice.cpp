@@ -40,7 +40,9 @@ void Notice::build(Kind kind) {
     icon->setVerticalAlignment(ui::Alignment::Center);
     line_->addChild(icon);
 
+    setAccessibleRole(ui::AccessibleRole::Notification);
     label_ = std::make_shared<ui::Label>();
+    label_->setAccessibleRole(ui::AccessibleRole::None);
     label_->setMarkupEnabled(false);
     label_->setOverflow(ui::Label::Overflow::Elide);
     label_->setHorizontalAlignment(ui::Alignment::Stretch);
@@ -90,6 +92,7 @@ std::shared_ptr<ui::TextButton> Notice::makeButton(std::u16string text) {
 void Notice::setText(std::u16string text) {
     text_ = std::move(text);
     label_->setText(text_);
+    notifyAccessible(ui::AccessibleChange::Name);
 }
 
 void Notice::setDetails(const std::vector<std::u16string>& lines) {

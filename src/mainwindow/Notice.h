@@ -45,6 +45,9 @@ public:
     // The close button was pressed (the strip then removes the notice).
     base::Signal<Notice&> closed;
 
+protected:
+    std::u16string accessibleDefaultName() const override { return text_; }
+
 private:
     void build(Kind kind);
     std::shared_ptr<ui::TextButton> makeButton(std::u16string text);

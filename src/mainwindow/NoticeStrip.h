@@ -13,7 +13,7 @@ namespace cw::mainwindow {
 // at most one notice per topic, in a fixed order; it takes no room while it holds none.
 class NoticeStrip : public ui::ListContainer {
 public:
-    enum class Topic { Skipped, SharedNames, MissingSources, BankWritten, Count };
+    enum class Topic { Skipped, SharedNames, MissingSources, BankWritten, Audition, Count };
 
     NoticeStrip();
 

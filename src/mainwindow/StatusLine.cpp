@@ -45,7 +45,8 @@ void StatusLine::setup(std::shared_ptr<model::CratewrightModel> model,
     model_ = std::move(model);
     controller_ = std::move(controller);
     grid_ = grid;
-    connections_.emplace_back(model_->contentChanged().connect([this] { refresh(); }));
+    // The table's items change with the bank's and with the filter.
+    connections_.emplace_back(grid->tableModel()->itemsChanged.connect([this] { refresh(); }));
     connections_.emplace_back(grid->selectionChanged.connect([this] { refresh(); }));
     refresh();
 }
@@ -54,13 +55,20 @@ void StatusLine::refresh() {
     const auto grid = grid_.lock();
     if (!model_ || !grid) return;
     const auto& items = model_->items();
+    const auto& table = grid->tableModel();
+    const bool filtered = table && table->filtered();
+    const auto shown = filtered ? table->items() : model::CratewrightModel::ItemList();
     const auto selected = grid->selectedItems();
-    const auto& counted = selected.empty() ? items : selected;
+    const auto& counted = !selected.empty() ? selected : filtered ? shown : items;
     std::int64_t bytes = 0;
     for (const auto& item : counted) bytes += controller_->fileInfo(*item)->fileSize;
     std::u16string text;
     if (items.empty()) {
         text = u"No items";
+    } else if (filtered) {
+        text = (selected.empty() ? u"" : decimal(selected.size()) + u" selected, ") +
+               decimal(shown.size()) + u" of " + decimal(items.size()) + u" items shown, " +
+               controller_->sizeText(bytes);
     } else if (selected.empty()) {
         text = decimal(items.size()) + (items.size() == 1 ? u" item, " : u" items, ") +
                controller_->sizeText(bytes);

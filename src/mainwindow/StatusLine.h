@@ -22,7 +22,8 @@ class ContentItemGridView;
 
 // The line under the grid: how many items the bank holds and how large their sources are
 // ("97 items, 312 MB"), or, with rows selected, the selection's own count and size
-// ("3 of 97 items selected, 12.4 MB").
+// ("3 of 97 items selected, 12.4 MB"). While a filter hides rows it counts the shown ones
+// ("12 of 97 items shown, 40 MB"; "3 selected, 12 of 97 items shown, 12.4 MB").
 class StatusLine : public ui::UIComponent {
 public:
     static std::shared_ptr<StatusLine> create();

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
 
 #include "app/Application.h"
 #include "app/Framework.h"
@@ -103,6 +106,57 @@ TEST_F(ApplicationTest, MalformedStateIsLoggedAndStartUpGoesOn) {
     EXPECT_NE(warnings[0].find("Unable to load Cratewright state: "), std::string::npos);
     EXPECT_NE(warnings[0].find("expected value"), std::string::npos) << warnings[0];
     EXPECT_EQ(application.title(), u"Untitled - vQx Cratewright");
+}
+
+// A long state file is read while the window shows: the window is up before the items are in,
+// closing before they arrive leaves the file as it was, and once they are in, closing saves them.
+TEST_F(ApplicationTest, ALongStateFillsTheWindowAfterItShows) {
+    constexpr std::size_t kItems = 3000;
+    {
+        Application writer(programPath());
+        cw::model::CratewrightModel::ItemList items;
+        for (std::size_t i = 0; i < kItems; ++i) {
+            auto item = writer.model()->newItem();
+            item->setSrcPath(folder.path() / ("sample " + std::to_string(i) + ".wav"));
+            item->setCategory(u"samples");
+            item->dstPath().setValue(u"Kit/sample " + cw::base::toUtf16(std::to_string(i)) +
+                                     u".flac");
+            items.push_back(std::move(item));
+        }
+        writer.model()->addItems(std::move(items));
+        writer.model()->name().setValue(u"Long", cw::base::kProgramSource);
+        writer.close();
+    }
+    const std::string written = cw::testing::readFile(stateFile());
+    ASSERT_GT(written.size(), 256u * 1024) << "the state must be long enough to be read aside";
+
+    std::shared_ptr<cw::platform::HeadlessWindow> window;
+    const auto headless = [&](const std::shared_ptr<cw::ui::UI>& host) {
+        window = cw::platform::HeadlessWindow::create(host);
+        return window;
+    };
+    {
+        Application application(programPath(), headless);
+        EXPECT_TRUE(application.model()->items().empty());
+        application.close();
+    }
+    EXPECT_EQ(cw::testing::readFile(stateFile()), written) << "an unread state was overwritten";
+
+    {
+        Application application(programPath(), headless);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (application.model()->items().empty() && std::chrono::steady_clock::now() < deadline) {
+            if (!g_main_context_iteration(nullptr, FALSE))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(application.model()->items().size(), kItems);
+        EXPECT_EQ(application.model()->name().value(), u"Long");
+        EXPECT_EQ(window->title(), u"Untitled* - vQx Cratewright");
+        EXPECT_FALSE(application.model()->history().canUndo()) << "restoring is no undo step";
+        application.model()->name().setValue(u"Longer", cw::base::kProgramSource);
+        application.close();
+    }
+    EXPECT_NE(cw::testing::readFile(stateFile()).find("\"name\": \"Longer\""), std::string::npos);
 }
 
 TEST_F(ApplicationTest, TerminationSignalClosesInOrder) {

@@ -7,11 +7,14 @@
 
 #include "MainWindowHarness.h"
 #include "audio/support/TestFolder.h"
+#include "mainwindow/NoticeStrip.h"
+#include "mainwindow/PlayButton.h"
 #include "playback/support/SoundServer.h"
 #include "ui/input/KeyCodes.h"
 
 namespace {
 
+using cw::mainwindow::NoticeStrip;
 using cw::audio::testing::quoted;
 using cw::audio::testing::runCommand;
 using cw::playback::testing::MonitorRecording;
@@ -101,6 +104,54 @@ TEST_F(AuditionTest, WithoutASoundServerTheFirstAttemptSaysWhy) {
     ASSERT_TRUE(runUntil([&] { return !failures.empty(); }));
     ::unsetenv("PULSE_SERVER");
     EXPECT_TRUE(failures[0].starts_with(u"No sound output available: "));
+    EXPECT_TRUE(main->player().playing().empty());
+    // The notice strip says it without stopping anything.
+    const auto notice = main->noticeStrip()->notice(NoticeStrip::Topic::Audition);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), failures[0]);
+    EXPECT_EQ(window->messages().size(), 0u);
+}
+
+TEST_F(AuditionTest, ARowsPlayButtonPlaysItAndShowsWhichRowPlays) {
+    SoundServer server(kRate);
+    ASSERT_TRUE(server.ready()) << server.log();
+    const auto first = addSine("a.wav", 20.0);
+    const auto second = addSine("b.wav", 20.0);
+    ASSERT_TRUE(first && second);
+    const auto grid = main->grid();
+    const auto playing = [&](const auto& item) { return grid->playButtonOf(item)->playing(); };
+    ASSERT_TRUE(grid->playButtonOf(first) && grid->playButtonOf(second));
+    EXPECT_FALSE(playing(first) || playing(second));
+
+    click(*grid->playButtonOf(first));
+    ASSERT_TRUE(runUntil([&] { return main->player().playing() == first->srcPath(); }));
+    EXPECT_TRUE(playing(first));
+    EXPECT_FALSE(playing(second));
+    // The click plays without selecting the row.
+    EXPECT_TRUE(grid->selectedItems().empty());
+
+    click(*grid->playButtonOf(second));
+    ASSERT_TRUE(runUntil([&] { return main->player().playing() == second->srcPath(); }));
+    EXPECT_FALSE(playing(first));
+    EXPECT_TRUE(playing(second));
+
+    // Its stop square stops it.
+    click(*grid->playButtonOf(second));
+    ASSERT_TRUE(runUntil([&] { return main->player().playing().empty(); }));
+    EXPECT_FALSE(playing(first) || playing(second));
+}
+
+TEST_F(AuditionTest, AMissingSourceIsNamedInTheNoticeStrip) {
+    SoundServer server(kRate);
+    ASSERT_TRUE(server.ready()) << server.log();
+    const auto kick = addSine("kick.wav", 0.5);
+    ASSERT_TRUE(kick);
+    clickRow(kick);
+    fs::remove(kick->srcPath());
+    shortcut(0, cw::ui::key::kSpace);
+    ASSERT_TRUE(runUntil([&] { return bool(main->noticeStrip()->notice(NoticeStrip::Topic::Audition)); }));
+    const std::u16string text = main->noticeStrip()->notice(NoticeStrip::Topic::Audition)->text();
+    EXPECT_NE(text.find(u"kick.wav"), std::u16string::npos) << std::string(text.begin(), text.end());
     EXPECT_TRUE(main->player().playing().empty());
 }
 

@@ -20,24 +20,20 @@ using Items = std::vector<ItemPtr>;
 
 class ContentGridTest : public testing::MainWindowHarness {
 protected:
-    // Adds the files (relative to the files folder) in one go and returns the items by file.
-    std::map<std::string, ItemPtr> add(const std::vector<std::string>& files) {
-        for (const auto& file : files) content("set/" + file, wav());
-        controller->addPath(filesFolder() / "set");
-        settle();
-        std::map<std::string, ItemPtr> byFile;
-        for (const auto& item : model->items())
-            byFile[std::filesystem::relative(item->srcPath(), filesFolder() / "set").string()] = item;
-        return byFile;
-    }
     const Items& shown() { return main->grid()->items(); }
     Items selected() { return main->grid()->selectedItems(); }
     std::shared_ptr<ui::UIComponent> headerCell(int column) {
         return main->grid()->header()->children().at(size_t(column));
     }
-    std::u16string cellText(const ItemPtr& item, int column) {
+    // The cell's label, or the last label in it (the name follows a play button).
+    std::shared_ptr<ui::Label> cellLabel(const ItemPtr& item, int column) {
         auto cell = main->grid()->rowOf(item)->children().at(size_t(column));
-        auto text = std::dynamic_pointer_cast<ui::Label>(cell);
+        if (auto text = std::dynamic_pointer_cast<ui::Label>(cell)) return text;
+        return cell->children().empty() ? nullptr
+                                        : std::dynamic_pointer_cast<ui::Label>(cell->children().back());
+    }
+    std::u16string cellText(const ItemPtr& item, int column) {
+        auto text = cellLabel(item, column);
         return text ? text->text() : u"?";
     }
 };
@@ -247,7 +243,7 @@ TEST_F(ContentGridTest, SelectionRecoloursTheRowAndTheAuthorIcon) {
     ASSERT_TRUE(icon);
     // The name sits on the same line as the other cells' texts.
     EXPECT_EQ(authorCell->children()[1]->windowBounds().top,
-              row->children().at(ContentItemGridModel::Name)->windowBounds().top);
+              cellLabel(item, ContentItemGridModel::Name)->windowBounds().top);
     const graphics::Color normalText = host->root()->style<ui::styles::TextColor>();
     EXPECT_EQ(icon->overrideColor(), normalText);
     EXPECT_EQ(row->backgroundColor(), 0u);

@@ -58,18 +58,19 @@ protected:
     }
 };
 
-TEST_F(ContentItemGridModelTest, SevenColumnsWithTheirTitlesAndWidths) {
+TEST_F(ContentItemGridModelTest, EightColumnsWithTheirTitlesAndWidths) {
     Grid grid(model, controller);
     const auto columns = grid.columns();
-    ASSERT_EQ(columns.size(), 7u);
-    const std::u16string titles[] = {u"Name", u"Description", u"Content Type", u"Author",
-                                     u"Folder", u"Date", u"File Size"};
-    const float widths[] = {200, 0, 150, 100, 100, 100, 100};
-    for (size_t i = 0; i < 7; ++i) {
+    ASSERT_EQ(columns.size(), 8u);
+    const std::u16string titles[] = {u"Name",   u"Waveform", u"Description", u"Content Type",
+                                     u"Author", u"Folder",   u"Date",        u"File Size"};
+    const float widths[] = {200, 120, 0, 150, 100, 100, 100, 100};
+    for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(columns[i].title, titles[i]);
         EXPECT_EQ(columns[i].width, widths[i]);
-        EXPECT_TRUE(columns[i].sortable());
-        EXPECT_TRUE(columns[i].comparator);
+        // The waveform is a drawing: nothing to sort by.
+        EXPECT_EQ(columns[i].sortable(), i != Grid::Waveform);
+        EXPECT_EQ(bool(columns[i].comparator), i != Grid::Waveform);
     }
 }
 
@@ -83,15 +84,16 @@ TEST_F(ContentItemGridModelTest, CellTexts) {
     setTime(nested->srcPath(), 86400 * 365 + 3600 * 13 + 60 * 7);
     auto top = item("p.glintfield", u"glintfield", u"Bass.v2.glintfield", Bytes(999999, 0));
 
-    const std::u16string expected[2][7] = {
-        {u"kick 01", u"Mono, 44.1 kHz", u"Sample", u"Ann", u"Drums/Kicks/", u"1971-01-01 13:07",
+    const std::u16string expected[2][8] = {
+        {u"kick 01", u"", u"Mono, 44.1 kHz", u"Sample", u"Ann", u"Drums/Kicks/", u"1971-01-01 13:07",
          controller->sizeText(int64_t(std::filesystem::file_size(nested->srcPath())))},
-        {u"Bass.v2", u"", u"Glintfield Preset", u"", u"", u"", u"1000\u202FKB"},
+        {u"Bass.v2", u"", u"", u"Glintfield Preset", u"", u"", u"", u"1000\u202FKB"},
     };
     const std::shared_ptr<model::ContentItem> items[] = {nested, top};
     for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 7; ++column) {
+        for (int column = 0; column < 8; ++column) {
             if (row == 1 && column == Grid::Date) continue;  // the file's own time
+            if (column == Grid::Waveform) continue;          // no text
             EXPECT_EQ(text(grid, column, *items[row]), expected[row][column]) << row << "," << column;
         }
     }

@@ -105,6 +105,15 @@ TEST_F(GridColumnsTest, DraggedWidthsGoToTheStateFileAndComeBackFromIt) {
     EXPECT_EQ(headerCellWidth(M::Name), 150);
     EXPECT_LE(main->grid()->columnWidths()[M::Description], 0);
     EXPECT_EQ(rowCellWidth(M::Folder), GridDataView::kMinimumColumnWidth);
+
+    // A list kept for another set of columns (a state file from before the Waveform column)
+    // would put each width on its neighbour, so it is left unused.
+    const std::vector<float> shown = main->grid()->columnWidths();
+    std::vector<float> older(shown.begin(), shown.end() - 1);
+    older[M::Waveform] = 400;
+    model->setColumnWidths(older);
+    settle();
+    EXPECT_EQ(main->grid()->columnWidths(), shown);
 }
 
 TEST_F(GridColumnsTest, ACutCellShowsItsWholeTextAfterThePointerRests) {

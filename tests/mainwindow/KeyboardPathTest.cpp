@@ -8,6 +8,7 @@
 
 #include "MainWindowHarness.h"
 #include "mainwindow/ChangeFieldPopup.h"
+#include "mainwindow/FilterBar.h"
 #include "mainwindow/GridHeader.h"
 #include "mainwindow/MetaDataPanel.h"
 #include "mainwindow/NoticeStrip.h"
@@ -15,6 +16,7 @@
 #include "ui/style/Styles.h"
 #include "ui/widgets/EditBox.h"
 #include "ui/widgets/EditableField.h"
+#include "ui/widgets/ScrollableEditBox.h"
 #include "ui/widgets/TextButton.h"
 
 namespace cw::mainwindow {
@@ -52,8 +54,11 @@ protected:
     std::vector<ComponentPtr> windowStops() const {
         std::vector<ComponentPtr> stops{panel().titleField(), panel().authorField(),
                                         panel().descriptionField(),
-                                        panel().setHeaderImageButton(), main->grid()};
-        for (const auto& cell : main->grid()->header()->children()) stops.push_back(cell);
+                                        panel().setHeaderImageButton(),
+                                        main->filterBar()->box()->editBox(), main->grid()};
+        // The headers of the columns that sort (not the waveform's).
+        for (const auto& cell : main->grid()->header()->children())
+            if (cell->focusable()) stops.push_back(cell);
         return stops;
     }
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -42,6 +43,19 @@ protected:
         window = platform::HeadlessWindow::create(host);
         main = buildMainWindow(host, window, model, controller);
         settle();
+    }
+
+    // Adds the files (relative to the files folder) in one go and returns the items by file.
+    std::map<std::string, std::shared_ptr<model::ContentItem>> add(
+        const std::vector<std::string>& files) {
+        for (const auto& file : files) content("set/" + file, wav());
+        controller->addPath(filesFolder() / "set");
+        settle();
+        std::map<std::string, std::shared_ptr<model::ContentItem>> byFile;
+        for (const auto& item : model->items())
+            byFile[std::filesystem::relative(item->srcPath(), filesFolder() / "set").string()] =
+                item;
+        return byFile;
     }
 
     // Validates and paints, as the window's timer does.

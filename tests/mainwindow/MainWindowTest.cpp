@@ -44,7 +44,7 @@ protected:
 TEST_F(MainWindowTest, RootTakesTheInitialAndMinimumSizes) {
     const auto& root = host->root();
     EXPECT_EQ(root->size(), (graphics::Size{1120, 630}));
-    EXPECT_EQ(root->minimumSize(), (graphics::Size{890, 342}));
+    EXPECT_EQ(root->minimumSize(), (graphics::Size{1015, 342}));
     EXPECT_EQ(window->surface().width(), 1120);
     EXPECT_EQ(window->surface().height(), 630);
     EXPECT_EQ(main->size(), (graphics::Size{1120, 630}));
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
               (std::vector<std::u16string>{u"Undo", u"Redo", u"-", u"Add file...", u"Add folder...",
                                            u"-", u"Change folder...", u"Change author...",
                                            u"Change filename...", u"Change description...", u"-",
-                                           u"Delete", u"Select all"}));
+                                           u"Delete", u"Select all", u"-", u"Filter"}));
     EXPECT_EQ(texts(*bar->children()[2]),
               (std::vector<std::u16string>{u"Play", u"Stop", u"-", u"Auto-play"}));
     EXPECT_EQ(texts(*bar->children()[3]),
@@ -85,6 +85,7 @@ TEST_F(MainWindowTest, MenuBarHasFileEditAndViewWithTheirShortcuts) {
     for (const auto& [item, text] : shortcuts) EXPECT_EQ(shortcutText(u"File", item), text);
     EXPECT_EQ(shortcutText(u"Edit", u"Delete"), u"Delete");
     EXPECT_EQ(shortcutText(u"Edit", u"Select all"), u"Ctrl+A");
+    EXPECT_EQ(shortcutText(u"Edit", u"Filter"), u"Ctrl+F");
     EXPECT_EQ(shortcutText(u"Edit", u"Add folder..."), u"");
     EXPECT_EQ(shortcutText(u"Edit", u"Undo"), u"Ctrl+Z");
     EXPECT_EQ(shortcutText(u"Edit", u"Redo"), u"Ctrl+Shift+Z");

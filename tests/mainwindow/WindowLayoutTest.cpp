@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "MainWindowHarness.h"
+#include "mainwindow/ContentItemGridModel.h"
 #include "mainwindow/GridHeader.h"
+#include "mainwindow/MainWindowBuilder.h"
 #include "ui/input/FileDropTarget.h"
 #include "ui/resources/VectorDrawing.h"
 #include "ui/style/Styles.h"
@@ -29,7 +31,7 @@ protected:
 };
 
 TEST_F(WindowLayoutTest, TheContentBackgroundReachesTheBottomAtEverySize) {
-    const graphics::Size sizes[] = {{1120, 630}, {1600, 1000}, {890, 342}};
+    const graphics::Size sizes[] = {{1120, 630}, {1600, 1000}, kMinimumWindowSize};
     for (const graphics::Size size : sizes) {
         SCOPED_TRACE(size.width);
         resize(size.width, size.height);
@@ -82,15 +84,21 @@ TEST_F(WindowLayoutTest, AWindowMadeSmallerAfterEnlargingLaysTheColumnsOutAgain)
     controller->addPath(filesFolder() / "kit");
     settle();
     resize(1600, 900);
-    resize(900, 600);
+    // Down to the smallest window: every column still fits, the stretching Description too.
+    const float width = kMinimumWindowSize.width;
+    resize(width, 600);
     const auto& header = main->grid()->header();
     const graphics::Rect lastColumn = header->children().back()->windowBounds();
-    EXPECT_LE(main->grid()->windowBounds().right, 900);
-    EXPECT_LE(lastColumn.right, 900);
+    EXPECT_LE(main->grid()->windowBounds().right, width);
+    EXPECT_LE(header->windowBounds().right, width);
+    EXPECT_LE(lastColumn.right, width);
     EXPECT_GT(lastColumn.left, 0);
+    const graphics::Rect description =
+        header->children().at(ContentItemGridModel::Description)->windowBounds();
+    EXPECT_GE(description.right - description.left, 40);
     const auto& bar = main->scroller()->scrollbar();
-    EXPECT_LE(bar->windowBounds().right, 900);
-    EXPECT_GT(bar->windowBounds().left, 850);
+    EXPECT_LE(bar->windowBounds().right, width);
+    EXPECT_GT(bar->windowBounds().left, width - 50);
     EXPECT_EQ(main->scrolledList()->windowBounds().right, main->scroller()->windowBounds().right);
 }
 

@@ -8,16 +8,17 @@
 #include <cstdlib>
 
 #include "base/TextConversion.h"
-#include "platform/shell/FileManager.h"
 #include "graphics/Canvas.h"
 #include "graphics/Region.h"
 #include "graphics/Surface.h"
 #include "log/Log.h"
+#include "platform/gtk/AccessibleTree.h"
 #include "platform/gtk/Dialogs.h"
 #include "platform/gtk/HelpDialogs.h"
 #include "platform/gtk/KeyMapping.h"
 #include "platform/gtk/RecentFiles.h"
 #include "platform/gtk/MenuBar.h"
+#include "platform/shell/FileManager.h"
 #include "ui/core/Cursor.h"
 #include "ui/core/UI.h"
 #include "ui/core/UIRoot.h"
@@ -103,6 +104,8 @@ struct GtkUIWindow::Native {
     GtkUIWindow* owner = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
+    // Makes the area and shows the component tree to assistive tools.
+    std::unique_ptr<AccessibleTree> accessibleTree;
     std::unique_ptr<MenuBar> menuBar;
     std::shared_ptr<ui::UI> host;
     std::unique_ptr<ui::WindowInput> input;
@@ -595,7 +598,8 @@ void GtkUIWindow::open(const ui::WindowOptions& options, std::shared_ptr<ui::UI>
     gtk_container_add(GTK_CONTAINER(n->window), box);
     n->menuBar = std::make_unique<MenuBar>([n] { n->validate(); });
     gtk_box_pack_start(GTK_BOX(box), n->menuBar->widget(), FALSE, FALSE, 0);
-    n->area = gtk_drawing_area_new();
+    n->accessibleTree = std::make_unique<AccessibleTree>(host);
+    n->area = n->accessibleTree->area();
     gtk_widget_set_can_focus(n->area, TRUE);
     gtk_widget_add_events(
         n->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |

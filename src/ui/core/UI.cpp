@@ -525,6 +525,8 @@ void UI::changeFocus(const std::shared_ptr<UIComponent>& component, bool ring) {
     if (focused_.lock() != component) return;
     repaintFocusRing();
     onFocusChanged.emit(component);
+    if (old) old->notifyAccessible(AccessibleChange::States);
+    if (component) component->notifyAccessible(AccessibleChange::States);
 }
 
 void UI::repaintFocusRing() {

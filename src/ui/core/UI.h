@@ -9,6 +9,7 @@
 #include "base/Signal.h"
 #include "graphics/Geometry.h"
 #include "graphics/Region.h"
+#include "ui/core/Accessibility.h"
 #include "ui/core/Cursor.h"
 #include "ui/core/FocusEvent.h"
 #include "ui/core/KeyEvent.h"
@@ -170,6 +171,8 @@ public:
     base::Signal<> onEventEnd;
     // A component began or ended holding the input.
     base::Signal<> onInputHolderChanged;
+    // Something an assistive tool sees of the component changed.
+    base::Signal<UIComponent&, AccessibleChange> onAccessibleChanged;
 
 private:
     explicit UI(Clock clock);

@@ -46,6 +46,19 @@ float clampToRange(float pos, float extent, float low, float high) {
 
 }  // namespace
 
+// The accessibility record, made for a component the first time a widget sets any of it.
+struct UIComponent::Accessibility {
+    AccessibleRole role = AccessibleRole::None;
+    std::u16string name;
+    std::function<std::u16string()> nameSource;
+    std::weak_ptr<UIComponent> label;
+    std::u16string description;
+    uint32_t states = kAccessibleEnabled;
+    std::vector<AccessibleAction> actions;
+    std::unique_ptr<AccessiblePeer> peer;
+    bool hidden = false;
+};
+
 UIComponent::UIComponent() = default;
 
 UIComponent::~UIComponent() { detachAllChildren(); }
@@ -72,6 +85,7 @@ void UIComponent::insertChild(size_t index, const Ptr& child) {
     child->repaint();
     invalidate(keys::kLayout);
     onChildAdded.emit(*this, int(index), child);
+    notifyAccessible(AccessibleChange::Children);
 }
 
 void UIComponent::removeChild(size_t index) {
@@ -83,6 +97,7 @@ void UIComponent::removeChild(size_t index) {
     onChildRemoved.emit(*this, int(index), child);
     markVisualBoundsDirty();
     invalidate(keys::kLayout);
+    notifyAccessible(AccessibleChange::Children);
 }
 
 void UIComponent::removeFromParent() {
@@ -103,6 +118,7 @@ void UIComponent::removeFromParent() {
     parent->onChildRemoved.emit(*parent, index, self);
     parent->markVisualBoundsDirty();
     parent->invalidate(keys::kLayout);
+    parent->notifyAccessible(AccessibleChange::Children);
 }
 
 void UIComponent::removeAllChildren() {
@@ -111,6 +127,7 @@ void UIComponent::removeAllChildren() {
     detachAllChildren();
     markVisualBoundsDirty();
     invalidate(keys::kLayout);
+    notifyAccessible(AccessibleChange::Children);
 }
 
 void UIComponent::setChildren(std::vector<Ptr> children) {
@@ -144,6 +161,7 @@ void UIComponent::setChildren(std::vector<Ptr> children) {
     }
     markVisualBoundsDirty();
     invalidate(keys::kLayout);
+    notifyAccessible(AccessibleChange::Children);
 }
 
 void UIComponent::detachAllChildren() {
@@ -431,6 +449,8 @@ void UIComponent::setVisibility(Visibility v) {
     repaint(true);
     invalidateParent(keys::kLayout);
     emitVisibilityChangedInSubtree();
+    if (auto p = parent()) p->notifyAccessible(AccessibleChange::Children);
+    notifyAccessible(AccessibleChange::States);
 }
 
 void UIComponent::emitVisibilityChangedInSubtree() {
@@ -789,6 +809,151 @@ void UIComponent::sendCustomEventUpwards(UIEvent& event) {
         event.current = c;
         c->customEventSignals_[eventClass].emit(event);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accessibility
+
+UIComponent::Accessibility& UIComponent::accessibility() {
+    if (!accessibility_) accessibility_ = std::make_unique<Accessibility>();
+    return *accessibility_;
+}
+
+AccessibleRole UIComponent::accessibleRole() const {
+    return accessibility_ ? accessibility_->role : AccessibleRole::None;
+}
+
+void UIComponent::setAccessibleRole(AccessibleRole role) {
+    if (role == accessibleRole()) return;
+    accessibility().role = role;
+    if (auto p = parent()) p->notifyAccessible(AccessibleChange::Children);
+}
+
+std::u16string UIComponent::accessibleName() const {
+    if (accessibility_) {
+        if (!accessibility_->name.empty()) return accessibility_->name;
+        if (accessibility_->nameSource) return accessibility_->nameSource();
+        if (auto label = accessibility_->label.lock()) return label->accessibleName();
+    }
+    return accessibleDefaultName();
+}
+
+void UIComponent::setAccessibleName(std::u16string name) {
+    if (accessibility_ && accessibility_->name == name) return;
+    accessibility().name = std::move(name);
+    notifyAccessible(AccessibleChange::Name);
+}
+
+void UIComponent::setAccessibleNameSource(std::function<std::u16string()> source) {
+    accessibility().nameSource = std::move(source);
+    notifyAccessible(AccessibleChange::Name);
+}
+
+void UIComponent::setAccessibleLabel(const Ptr& label) {
+    accessibility().label = label;
+    notifyAccessible(AccessibleChange::Name);
+}
+
+std::u16string UIComponent::accessibleDescription() const {
+    return accessibility_ ? accessibility_->description : std::u16string();
+}
+
+void UIComponent::setAccessibleDescription(std::u16string description) {
+    if (accessibleDescription() == description) return;
+    accessibility().description = std::move(description);
+    notifyAccessible(AccessibleChange::Description);
+}
+
+uint32_t UIComponent::accessibleStates() const {
+    uint32_t states = accessibility_ ? accessibility_->states : uint32_t(kAccessibleEnabled);
+    if (focusable_) states |= kAccessibleFocusable;
+    if (visibility_ == Visibility::Visible) states |= kAccessibleVisible;
+    if (isVisibleInTree()) states |= kAccessibleShowing;
+    if (auto h = host(); h && h->focused().get() == this) states |= kAccessibleFocused;
+    return states;
+}
+
+void UIComponent::setAccessibleState(AccessibleState state, bool on) {
+    const uint32_t before = accessibility_ ? accessibility_->states : uint32_t(kAccessibleEnabled);
+    const uint32_t after = on ? (before | state) : (before & ~uint32_t(state));
+    if (after == before) return;
+    accessibility().states = after;
+    notifyAccessible(AccessibleChange::States);
+}
+
+const std::vector<AccessibleAction>& UIComponent::accessibleActions() const {
+    static const std::vector<AccessibleAction> none;
+    return accessibility_ ? accessibility_->actions : none;
+}
+
+void UIComponent::addAccessibleAction(std::u16string name, std::function<void()> perform) {
+    accessibility().actions.push_back({std::move(name), std::move(perform)});
+}
+
+bool UIComponent::doAccessibleAction(size_t index) {
+    const auto& actions = accessibleActions();
+    if (index >= actions.size() || !actions[index].perform) return false;
+    // The action may change the tree and this component with it: keep both alive.
+    Ptr self = shared_from_this();
+    auto perform = actions[index].perform;
+    perform();
+    return true;
+}
+
+bool UIComponent::grabAccessibleFocus() {
+    auto h = host();
+    if (!h || !focusable_ || !isVisibleInTree()) return false;
+    h->setFocus(shared_from_this());
+    return true;
+}
+
+bool UIComponent::accessiblyExposed() const {
+    return accessibleRole() != AccessibleRole::None && visibility_ == Visibility::Visible &&
+           !accessiblyHidden();
+}
+
+void UIComponent::setAccessiblyHidden(bool hidden) {
+    if (hidden == accessiblyHidden()) return;
+    accessibility().hidden = hidden;
+    if (auto p = parent()) p->notifyAccessible(AccessibleChange::Children);
+}
+
+bool UIComponent::accessiblyHidden() const {
+    return accessibility_ && accessibility_->hidden;
+}
+
+std::vector<UIComponent::Ptr> UIComponent::accessibleChildren() const {
+    std::vector<Ptr> out;
+    collectAccessibleChildren(out);
+    return out;
+}
+
+void UIComponent::collectAccessibleChildren(std::vector<Ptr>& out) const {
+    for (const auto& child : children_) {
+        if (child->visibility_ != Visibility::Visible || child->accessiblyHidden()) continue;
+        if (child->accessibleRole() != AccessibleRole::None)
+            out.push_back(child);
+        else
+            child->collectAccessibleChildren(out);
+    }
+}
+
+UIComponent::Ptr UIComponent::accessibleParent() const {
+    Ptr p = parent();
+    while (p && !p->accessiblyExposed() && p->parent()) p = p->parent();
+    return p;
+}
+
+void UIComponent::notifyAccessible(AccessibleChange change) {
+    if (auto h = host()) h->onAccessibleChanged.emit(*this, change);
+}
+
+AccessiblePeer* UIComponent::accessiblePeer() const {
+    return accessibility_ ? accessibility_->peer.get() : nullptr;
+}
+
+void UIComponent::setAccessiblePeer(std::unique_ptr<AccessiblePeer> peer) {
+    accessibility().peer = std::move(peer);
 }
 
 }  // namespace cw::ui

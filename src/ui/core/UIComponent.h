@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <list>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "graphics/Matrix.h"
 #include "graphics/Paint.h"
 #include "graphics/Surface.h"
+#include "ui/core/Accessibility.h"
+#include "ui/core/AccessiblePeer.h"
+#include "ui/core/AccessibleText.h"
 #include "ui/core/FocusEvent.h"
 #include "ui/core/KeyEvent.h"
 #include "ui/core/LayoutTypes.h"
@@ -319,6 +323,50 @@ public:
         std::u16string_view text, bool embolden = false,
         graphics::TextDirection direction = graphics::TextDirection::Auto) const;
 
+    // --- Accessibility ---
+    // What an assistive tool sees of the component. Widgets set role, name and actions where
+    // they are built; the host's onAccessibleChanged tells the window what changed.
+    AccessibleRole accessibleRole() const;
+    void setAccessibleRole(AccessibleRole role);
+    // The explicit name, else the name source's, else the labelling component's name, else
+    // the widget's own (its text).
+    std::u16string accessibleName() const;
+    void setAccessibleName(std::u16string name);
+    // A name computed when asked (grid rows name their item only when read).
+    void setAccessibleNameSource(std::function<std::u16string()> source);
+    // The component whose name this one takes (a field named by the label beside it).
+    void setAccessibleLabel(const Ptr& label);
+    std::u16string accessibleDescription() const;
+    void setAccessibleDescription(std::u16string description);
+    // The widget-set states together with those the tree knows (focus, focusability,
+    // visibility, showing); enabled unless cleared.
+    uint32_t accessibleStates() const;
+    void setAccessibleState(AccessibleState state, bool on);
+    const std::vector<AccessibleAction>& accessibleActions() const;
+    void addAccessibleAction(std::u16string name, std::function<void()> perform);
+    // Runs the action by index; false for an index without one.
+    bool doAccessibleAction(size_t index);
+    // The text interface of a text component, null for the others.
+    virtual AccessibleText* accessibleText() { return nullptr; }
+    virtual std::optional<AccessibleValue> accessibleValue() const { return std::nullopt; }
+    // An assistive tool moves the focus here; false when the component cannot take it.
+    virtual bool grabAccessibleFocus();
+    // Whether an assistive tool sees this component itself: it has a role and is not hidden.
+    bool accessiblyExposed() const;
+    // Leaves the component and its subtree out of what assistive tools see (a popup that is
+    // fading out), though it is still drawn.
+    void setAccessiblyHidden(bool hidden);
+    bool accessiblyHidden() const;
+    // The exposed components under this one, in order: a child without a role is replaced by
+    // its own exposed descendants; hidden children and their subtrees are left out.
+    std::vector<Ptr> accessibleChildren() const;
+    // The nearest exposed ancestor, else the root of the tree (which stands for the window).
+    Ptr accessibleParent() const;
+    // Tells the host's onAccessibleChanged listeners.
+    void notifyAccessible(AccessibleChange change);
+    AccessiblePeer* accessiblePeer() const;
+    void setAccessiblePeer(std::unique_ptr<AccessiblePeer> peer);
+
 protected:
     // The widget property convention: ends a style binding of the property, then stores a
     // different value, invalidates the property's key and the cache.
@@ -352,12 +400,18 @@ protected:
     PropertyKey horizontalAlignmentKey() const { return &horizontalAlignment_; }
     PropertyKey maximumSizeKey() const { return &maximumSize_; }
 
+    // The name of a widget that has no explicit one: its text, by default none.
+    virtual std::u16string accessibleDefaultName() const { return {}; }
+
     // For the root, which is created knowing its host.
     void setHostDirectly(const std::weak_ptr<UI>& host) { host_ = host; }
 
 private:
     friend class UI;
     struct BindingToken {};
+    struct Accessibility;
+    Accessibility& accessibility();
+    void collectAccessibleChildren(std::vector<Ptr>& out) const;
     struct StyleKeyListener {
         std::vector<PropertyKey> tags;  // sorted
         ComponentSignal signal;
@@ -447,6 +501,7 @@ private:
     mutable graphics::Font font_;
     mutable graphics::FontMetrics fontMetrics_;
     mutable bool fontDirty_ = true;
+    std::unique_ptr<Accessibility> accessibility_;
 };
 
 }  // namespace cw::ui

@@ -62,6 +62,7 @@ struct Label::LayoutState {
 };
 
 Label::Label(std::u16string text) : text_(std::move(text)) {
+    setAccessibleRole(AccessibleRole::Label);
     setExtraOutset(2);
     setCachedRendering(true);
     setReceivesMouse(false);
@@ -81,6 +82,12 @@ Label::Label(std::u16string text) : text_(std::move(text)) {
         [this](UIComponent&, const std::shared_ptr<UI>& host) { attached(host); });
     onDetachingFromHost.connect(
         [this](UIComponent&, const std::shared_ptr<UI>&) { hideTooltip(); });
+}
+
+std::u16string Label::accessibleDefaultName() const {
+    // Markup is taken out when the text is laid out; a text without any is read as it is.
+    const bool hasMarkup = markupEnabled_ && text_.find(u'[') != std::u16string::npos;
+    return hasMarkup && !displayText_.empty() ? displayText_ : text_;
 }
 
 Label::~Label() {

@@ -65,7 +65,9 @@ public:
     void update() override;
 
     const std::u16string& text() const { return text_; }
-    void setText(std::u16string text) { setProperty(text_, std::move(text)); }
+    void setText(std::u16string text) {
+        if (setProperty(text_, std::move(text))) notifyAccessible(AccessibleChange::Name);
+    }
     const std::u16string& breakCharacters() const { return breakCharacters_; }
     void setBreakCharacters(std::u16string characters) {
         setProperty(breakCharacters_, std::move(characters));
@@ -104,6 +106,10 @@ public:
     // Shows `text` near the pointer in an overlay over the host's whole window, as the tooltip of
     // an elided label; removing the overlay from its parent hides it.
     static std::shared_ptr<UIComponent> showTooltipOverlay(UI& host, const std::u16string& text);
+
+protected:
+    // The text as read, without markup.
+    std::u16string accessibleDefaultName() const override;
 
 private:
     struct SourceLine {

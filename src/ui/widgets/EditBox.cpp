@@ -55,6 +55,10 @@ EditBox::~EditBox() = default;
 
 void EditBox::build() {
     setFocusable(true);
+    setAccessibleRole(AccessibleRole::TextField);
+    setAccessibleState(kAccessibleEditable, true);
+    setAccessibleState(kAccessibleMultiLine, state_.multiLine());
+    label_->setAccessibleRole(AccessibleRole::None);
     setClipsChildren(true);
     setExtraOutset(1);
     setStyle<styles::MouseCursor>(Cursor::get(Cursor::Shape::Text));
@@ -86,6 +90,7 @@ void EditBox::build() {
                 if (!editable_ || e.button != MouseEvent::Button::Left || !e.propagates) return;
                 state_.selectAll();
                 repaint();
+                announceCaret();
                 e.handled = true;
             },
             self);
@@ -127,11 +132,13 @@ void EditBox::setText(const std::u16string& text) {
 void EditBox::setEditable(bool editable) {
     if (editable_ == editable) return;
     editable_ = editable;
+    setAccessibleState(kAccessibleEditable, editable_);
     invalidate(editableKey());
 }
 
 void EditBox::setMultiLine(bool multiLine) {
     state_.setMultiLine(multiLine);
+    setAccessibleState(kAccessibleMultiLine, multiLine);
 }
 
 void EditBox::setMinLines(int32_t lines) {
@@ -319,11 +326,52 @@ void EditBox::stepText(std::vector<TextState>& from, std::vector<TextState>& to)
 void EditBox::textChanged() {
     invalidate(sizeKey());
     repaint();
+    notifyAccessible(AccessibleChange::Text);
+    announceCaret();
     onTextChanged.emit(*this);
     requestCaretIntoView();
 }
 
+void EditBox::announceCaret() {
+    const std::array<int32_t, 3> current{state_.caret(), state_.selectionStart(),
+                                         state_.selectionEnd()};
+    if (current == announcedCaret_) return;
+    announcedCaret_ = current;
+    notifyAccessible(AccessibleChange::Caret);
+    onCaretMoved.emit(*this);
+}
+
+std::u16string EditBox::accessibleTextContent() const {
+    return state_.text();
+}
+
+int32_t EditBox::accessibleCaret() const {
+    return state_.caret();
+}
+
+bool EditBox::setAccessibleCaret(int32_t index) {
+    return setAccessibleSelection(index, index);
+}
+
+std::pair<int32_t, int32_t> EditBox::accessibleSelection() const {
+    return {state_.selectionStart(), state_.selectionEnd()};
+}
+
+bool EditBox::setAccessibleSelection(int32_t start, int32_t end) {
+    if (start < 0 || end < 0 || start > state_.length() || end > state_.length()) return false;
+    moveCaret(start, false);
+    moveCaret(end, true);
+    return true;
+}
+
+bool EditBox::replaceAccessibleText(int32_t start, int32_t end, const std::u16string& text) {
+    if (!editable_ || start > end || !setAccessibleSelection(start, end)) return false;
+    insert(text);
+    return true;
+}
+
 void EditBox::restartBlink() {
+    announceCaret();
     lastTick_ = now();
     blinkTime_ = 0;
     if (focused_) requestUpdate();
@@ -518,6 +566,7 @@ void EditBox::update() {
         focused_ = false;
         state_.collapseToEnd();
         repaint();
+        announceCaret();
     } else if (windowFocused_) {
         requestUpdate();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ class Scroller;
 //
 // While an editable box has the focus it takes every key down but Tab, so menu shortcuts do
 // not see them; Tab emits onTab and is left to the host, which moves the focus on.
-class EditBox : public UIComponent {
+class EditBox : public UIComponent, public AccessibleText {
 public:
     using BoxSignal = base::Signal<EditBox&>;
 
@@ -67,7 +68,18 @@ public:
     // The caret line in window units while the box has the focus.
     std::optional<graphics::Rect> textInputCaret() const override;
 
+    // The text as an assistive tool reads and edits it; edits go through the typing path.
+    AccessibleText* accessibleText() override { return this; }
+    std::u16string accessibleTextContent() const override;
+    int32_t accessibleCaret() const override;
+    bool setAccessibleCaret(int32_t index) override;
+    std::pair<int32_t, int32_t> accessibleSelection() const override;
+    bool setAccessibleSelection(int32_t start, int32_t end) override;
+    bool replaceAccessibleText(int32_t start, int32_t end, const std::u16string& text) override;
+
     BoxSignal onTextChanged;
+    // The caret or the selection moved.
+    BoxSignal onCaretMoved;
     BoxSignal onEnter;
     BoxSignal onEscape;
     BoxSignal onTab;
@@ -90,6 +102,8 @@ private:
     bool moveCaret(int32_t position, bool extend);
     void insert(std::u16string_view s, bool typed = false);
     void textChanged();
+    // Tells assistive tools when the caret or the selection moved since the last time.
+    void announceCaret();
     void restartBlink();
     void requestCaretIntoView();
     void bringCaretIntoView();
@@ -116,6 +130,7 @@ private:
     uint32_t now() const;
 
     TextEditState state_;
+    std::array<int32_t, 3> announcedCaret_{0, 0, 0};
     std::vector<TextState> undoStates_;
     std::vector<TextState> redoStates_;
     bool typingRun_ = false;

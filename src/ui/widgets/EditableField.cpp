@@ -1,5 +1,7 @@
 #include "ui/widgets/EditableField.h"
 
+#include <utility>
+
 #include "ui/core/Cursor.h"
 #include "ui/core/UI.h"
 #include "ui/input/KeyCodes.h"
@@ -30,11 +32,17 @@ std::shared_ptr<EditableField> EditableField::create() {
 }
 
 EditableField::EditableField() = default;
-EditableField::~EditableField() = default;
+EditableField::~EditableField() {
+    hideTooltip();
+}
 
 void EditableField::build() {
     auto self = weak_from_this();
     setStyle<styles::MouseCursor>(Cursor::get(Cursor::Shape::Text));
+    // One text field for assistive tools, whether it shows its label or its editor.
+    setAccessibleRole(AccessibleRole::TextField);
+    setAccessibleState(kAccessibleEditable, true);
+    setAccessibleState(kAccessibleFocusable, true);
 
     overlay_ = std::make_shared<UIComponent>();
     overlay_->fill(0);
@@ -56,6 +64,7 @@ void EditableField::build() {
     label_->onMoved.connect([this](UIComponent&) { reposition(); }, self);
     label_->onResized.connect([this](UIComponent&) { reposition(); }, self);
     addChild(label_);
+    label_->setAccessibleRole(AccessibleRole::None);
 
     editor_ = ScrollableEditBox::create();
     editor_->setVisibility(Visibility::Collapsed);
@@ -69,14 +78,34 @@ void EditableField::build() {
     scroller->setFitHeight(false);
     editBox_ = editor_->editBox();
     editBox_->fill(0, 2, 0, 2);
+    editor_->setAccessibleRole(AccessibleRole::None);
+    editor_->scroller()->setAccessibleRole(AccessibleRole::None);
+    editBox_->setAccessibleRole(AccessibleRole::None);
 
-    editBox_->onTextChanged.connect([this](EditBox&) { refreshDisplay(); }, self);
+    editBox_->onTextChanged.connect(
+        [this](EditBox&) {
+            refreshDisplay();
+            notifyAccessible(AccessibleChange::Text);
+        },
+        self);
+    editBox_->onCaretMoved.connect(
+        [this](EditBox&) { notifyAccessible(AccessibleChange::Caret); }, self);
     editBox_->onEnter.connect([this](EditBox&) { finishEditing(&EditableField::commit); }, self);
     editBox_->onEscape.connect([this](EditBox&) { finishEditing(&EditableField::cancel); }, self);
     editBox_->focusSignal(FocusEvent::Gained, kBubbling)
-        .connect([this](FocusEvent&) { beginEditing(); }, self);
+        .connect(
+            [this](FocusEvent&) {
+                beginEditing();
+                setAccessibleState(kAccessibleFocused, true);
+            },
+            self);
     editBox_->focusSignal(FocusEvent::Lost, kBubbling)
-        .connect([this](FocusEvent&) { commit(); }, self);
+        .connect(
+            [this](FocusEvent&) {
+                setAccessibleState(kAccessibleFocused, false);
+                commit();
+            },
+            self);
     // Focus from the keyboard opens the editor; focus from a press waits for the click, and
     // focus given back by the closing editor opens nothing.
     setFocusable(true);
@@ -99,6 +128,7 @@ void EditableField::build() {
             },
             self);
     clickHandler_.attach(shared_from_this());
+    watchPointerRest();
     clickHandler_.onClick.connect(
         [this](UIComponent&, MouseEvent& e) {
             if (e.propagates) e.handled = true;
@@ -153,6 +183,7 @@ void EditableField::setPlaceholder(const std::u16string& text) {
     if (placeholder_ == text) return;
     placeholder_ = text;
     refreshDisplay();
+    notifyAccessible(AccessibleChange::Name);
 }
 
 bool EditableField::editing() const {
@@ -170,8 +201,46 @@ void EditableField::refreshDisplay() {
     }
 }
 
+// A value cut at the field's width shows whole in a tooltip once the pointer rests on it.
+void EditableField::watchPointerRest() {
+    pointerSignal(MouseEvent::Move, kBubbling).connect([this](MouseEvent& e) {
+        if (e.pointerSource == MouseEvent::PointerSource::Synthesized) return;
+        hideTooltip();
+        if (const auto h = host()) pointerMovedAt_ = h->now();
+        requestUpdate();
+    });
+    pointerSignal(MouseEvent::Leave, kBubbling).connect([this](MouseEvent&) { hideTooltip(); });
+    pointerSignal(MouseEvent::ButtonDown, kCapturing).connect([this](MouseEvent&) {
+        hideTooltip();
+    });
+    onDetachingFromHost.connect([this](UIComponent&, const std::shared_ptr<UI>&) { hideTooltip(); });
+}
+
+bool EditableField::pointerOver() const {
+    const auto h = host();
+    for (auto c = h ? h->hovered() : nullptr; c; c = c->parent())
+        if (c.get() == this) return true;
+    return false;
+}
+
+void EditableField::update() {
+    UIComponent::update();
+    const auto h = host();
+    if (!h || tooltip_ || editing() || !label_->isElided() || !pointerOver()) return;
+    if (h->now() - pointerMovedAt_ <= Label::kTooltipDelay) {
+        requestUpdate();
+        return;
+    }
+    tooltip_ = Label::showTooltipOverlay(*h, value_);
+}
+
+void EditableField::hideTooltip() {
+    if (const auto tooltip = std::exchange(tooltip_, nullptr)) tooltip->removeFromParent();
+}
+
 void EditableField::beginEditing(bool fromKeyboard) {
     if (editing()) return;
+    hideTooltip();
     const auto popup = showPopup(shared_from_this(), editor_, kEditorPopupFlags, 0);
     if (!popup) return;
     label_->setVisibility(Visibility::Hidden);
@@ -193,12 +262,48 @@ void EditableField::beginEditing(bool fromKeyboard) {
 
 void EditableField::commit() {
     if (!editing()) return;
-    const std::u16string text = editBox_->text();
-    if (text != value_) {
-        value_ = text;
-        onEditFinished.emit(*this, text);
-    }
+    takeEditedText();
     endEditing();
+}
+
+void EditableField::takeEditedText() {
+    const std::u16string text = editBox_->text();
+    if (text == value_) return;
+    value_ = text;
+    onEditFinished.emit(*this, text);
+}
+
+std::u16string EditableField::accessibleTextContent() const {
+    return editBox_->text();
+}
+
+int32_t EditableField::accessibleCaret() const {
+    return editBox_->caret();
+}
+
+bool EditableField::setAccessibleCaret(int32_t index) {
+    return editBox_->setAccessibleCaret(index);
+}
+
+std::pair<int32_t, int32_t> EditableField::accessibleSelection() const {
+    if (!editing()) return {editBox_->caret(), editBox_->caret()};
+    return editBox_->accessibleSelection();
+}
+
+bool EditableField::setAccessibleSelection(int32_t start, int32_t end) {
+    return editBox_->setAccessibleSelection(start, end);
+}
+
+// Outside editing an edit is typed and committed at once, as a click, typing and Enter would.
+bool EditableField::replaceAccessibleText(int32_t start, int32_t end, const std::u16string& text) {
+    if (!editBox_->replaceAccessibleText(start, end, text)) return false;
+    if (!editing()) takeEditedText();
+    return true;
+}
+
+bool EditableField::grabAccessibleFocus() {
+    beginEditing();
+    return editing();
 }
 
 void EditableField::cancel() {

@@ -32,6 +32,9 @@ void PopupHost::build() {
     setKeepsFocus(true);
     const bool modal = !(flags_ & ClickThrough);
     setReceivesMouse(modal);
+    setAccessibleRole(AccessibleRole::Dialog);
+    setAccessibleState(kAccessibleModal, modal);
+    setAccessibleNameSource([this] { return content_ ? content_->accessibleName() : u""; });
     setVisibility(Visibility::Visible);
     if (content_) addChild(content_);
     invalidate(keys::kLayout);
@@ -78,6 +81,7 @@ void PopupHost::closePopup() {
     if (closing_) return;
     closing_ = true;
     const Ptr self = shared_from_this();
+    setAccessiblyHidden(true);
     setReceivesMouse(false);
     setKeepsFocus(false);
     windowFocusLost_.disconnect();

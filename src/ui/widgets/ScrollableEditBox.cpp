@@ -26,6 +26,8 @@ void ScrollableEditBox::build() {
     bindBackgroundColor<styles::ControlBackgroundColor>();
     scroller_ = SnapinScroller::create(Scroller::Horizontal);
     scroller_->fill(0);
+    // A one-line box scrolls only to follow its caret: tools see just the text field.
+    scroller_->setAccessibleRole(AccessibleRole::None);
     scroller_->setSnapContent(true);
     addChild(scroller_);
 

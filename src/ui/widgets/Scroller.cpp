@@ -18,6 +18,7 @@ std::shared_ptr<Scroller> Scroller::create(int32_t orientation) {
 
 void Scroller::build() {
     setClipsChildren(true);
+    setAccessibleRole(AccessibleRole::ScrollPane);
     // The wheel keeps working while a file is dragged over the window.
     setMetaModeFiltered(false);
     content_->anchorLeftTop(0, 0);

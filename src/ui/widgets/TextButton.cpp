@@ -47,6 +47,13 @@ void TextButton::build() {
     iconSlot_->addChild(icon_);
     label_->setReceivesMouse(false);
     label_->setVerticalAlignment(Alignment::Center);
+    // The button speaks for its label and icon.
+    label_->setAccessibleRole(AccessibleRole::None);
+    icon_->setAccessibleRole(AccessibleRole::None);
+    setAccessibleRole(AccessibleRole::PushButton);
+    addAccessibleAction(u"click", [this] {
+        if (enabled_) clickSynthetically(0);
+    });
     addChild(row_);
     refreshLayout();
     refreshColours();
@@ -81,7 +88,9 @@ void TextButton::build() {
 TextButton::~TextButton() = default;
 
 void TextButton::setText(std::u16string text) {
-    if (setProperty(text_, std::move(text))) refreshLayout();
+    if (!setProperty(text_, std::move(text))) return;
+    refreshLayout();
+    notifyAccessible(AccessibleChange::Name);
 }
 
 void TextButton::setIconName(std::string name) {
@@ -101,7 +110,11 @@ void TextButton::setIconTinted(bool tinted) {
 }
 
 void TextButton::setToggled(bool toggled) {
-    if (setProperty(toggled_, toggled)) refreshColours();
+    if (!setProperty(toggled_, toggled)) return;
+    refreshColours();
+    setAccessibleRole(AccessibleRole::ToggleButton);
+    setAccessibleState(kAccessibleCheckable, true);
+    setAccessibleState(kAccessibleChecked, toggled_);
 }
 
 void TextButton::setIconColour(graphics::Color colour) {
@@ -114,6 +127,7 @@ void TextButton::setKeyboardHighlight(bool b) {
 
 void TextButton::setEnabled(bool enabled) {
     if (!setProperty(enabled_, enabled)) return;
+    setAccessibleState(kAccessibleEnabled, enabled_);
     setReceivesMouse(enabled_);
     if (focusableWhenEnabled_) setFocusable(enabled_);
     if (enabled_)
@@ -131,6 +145,10 @@ void TextButton::keyPressed(KeyEvent& event) {
     if (!enabled_ || event.handled || !event.propagates || event.target.get() != this) return;
     if (event.keyCode != key::kEnter && event.keyCode != key::kSpace) return;
     event.handled = true;
+    clickSynthetically(event.modifiers);
+}
+
+void TextButton::clickSynthetically(int32_t modifiers) {
     MouseEvent click;
     click.type = MouseEvent::ButtonUp;
     click.button = MouseEvent::Button::Left;
@@ -138,7 +156,7 @@ void TextButton::keyPressed(KeyEvent& event) {
     click.target = click.current = shared_from_this();
     click.position = toWindow({width() / 2, height() / 2});
     click.localPosition = {width() / 2, height() / 2};
-    click.modifiers = event.modifiers;
+    click.modifiers = modifiers;
     clickHandler_.onClick.emit(*this, click);
 }
 

@@ -73,11 +73,16 @@ public:
 
     void propertiesChanged(const Keys& keys) override;
 
+protected:
+    std::u16string accessibleDefaultName() const override { return text_; }
+
 private:
     void build();
     void refreshLayout();
     void refreshColours();
     void keyPressed(KeyEvent& event);
+    // A click as Enter or Space gives it, from the middle of the button.
+    void clickSynthetically(int32_t modifiers);
 
     bool enabled_ = true;
     bool focusableWhenEnabled_ = false;

@@ -31,18 +31,20 @@ content_origin  # the menu bar's height, before the window is resized
 # Enlarged, then made smaller: the columns are laid out for the new width.
 xdotool windowsize --sync "$window" 1500 800
 wait_for 30 sh -c "[ \$(xwininfo -id $window | awk '/Width/{print \$2}') -eq 1500 ]" || fail "the window did not grow"
-xdotool windowsize --sync "$window" 900 600
-wait_for 30 sh -c "[ \$(xwininfo -id $window | awk '/Width/{print \$2}') -eq 900 ]" || fail "the window did not shrink"
+# Down to the window's minimum width, 1015.
+xdotool windowsize --sync "$window" 1015 600
+wait_for 30 sh -c "[ \$(xwininfo -id $window | awk '/Width/{print \$2}') -eq 1015 ]" || fail "the window did not shrink"
 # File Size is the last column, 100 units wide and 10 from the right edge: its title starts at
-# 790; the header row is 269 units down.
-header_text() { [ "$(colours_in 60 14 792 $((top + 262)))" -gt 4 ]; }
-wait_for 30 header_text || fail "no File Size header at 900 pixels: $(colours_in 60 14 792 $((top + 262))) colours"
+# 905; the header row is 269 units down.
+header_text() { [ "$(colours_in 60 14 907 $((top + 262)))" -gt 4 ]; }
+wait_for 30 header_text || fail "no File Size header at 1015 pixels: $(colours_in 60 14 907 $((top + 262))) colours"
 
-# The edge between Name (200 units from 10) and Description, dragged 60 to the right.
+# The edge between Name (200 units from 10) and Waveform, dragged 40 to the right (at this
+# width the stretching Description column, about 90 units wide, gives way down to its minimum, 40).
 xdotool mousemove --window "$window" 213 $((top + 269)) mousedown 1
-for step in 1 2 3 4 5 6; do xdotool mousemove --window "$window" $((213 + 10 * step)) $((top + 269)); done
+for step in 1 2 3 4; do xdotool mousemove --window "$window" $((213 + 10 * step)) $((top + 269)); done
 xdotool mouseup 1
-wait_for 30 grep -q '"columnWidths": "260 ' "$state" || fail "the dragged width was not kept: $(cat "$state")"
+wait_for 30 grep -q '"columnWidths": "240 ' "$state" || fail "the dragged width was not kept: $(cat "$state")"
 
 "$xtest" close "$window"
 wait_for_exit 60
@@ -52,5 +54,5 @@ wait_for_exit 60
 start_program
 "$xtest" close "$window"
 wait_for_exit 60
-grep -q '"columnWidths": "260 ' "$state" || fail "the width was lost across a restart: $(cat "$state")"
+grep -q '"columnWidths": "240 ' "$state" || fail "the width was lost across a restart: $(cat "$state")"
 echo "passed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real window used with the keyboard alone: Tab from start-up to the title, typing, Tab on
-# through the author, the description and the header image button to the grid, End and Delete
-# there, Shift+Tab back to the description, then Alt+F and N (File > New). What the keys did is
-# read back from the state file the program writes about a second after each change.
+# through the author, the description, the header image button and the filter box to the grid,
+# End and Delete there, Shift+Tab back to the description, then Alt+F and N (File > New). What
+# the keys did is read back from the state file the program writes about a second after each
+# change.
 program=$1
 xtest=$2
 source "$(dirname "$0")/gui-lib.sh"
@@ -29,16 +30,16 @@ xdotool key Tab
 xdotool type --delay 40 "Keys"
 xdotool key Tab
 xdotool type --delay 40 "Ana"
-# On past the description and "Set Header Image" to the grid; End selects the last row there
-# and Delete removes it.
-xdotool key Tab Tab Tab End Delete
+# On past the description, "Set Header Image" and the filter's box to the grid; End selects the
+# last row there and Delete removes it.
+xdotool key Tab Tab Tab Tab End Delete
 wait_for 30 state_has '"name": "Keys"' || fail "the typed title was not kept: $(cat "$state")"
 wait_for 30 state_has '"author": "Ana"' || fail "the typed author was not kept: $(cat "$state")"
 wait_for 30 sh -c "! grep -q 'c.flac' '$state'" || fail "End and Delete in the grid removed nothing"
 state_has 'b.flac' || fail "Delete removed more than the last row"
 
-# Shift+Tab twice goes back over the button to the description.
-xdotool key shift+Tab shift+Tab
+# Shift+Tab three times goes back over the filter's box and the button to the description.
+xdotool key shift+Tab shift+Tab shift+Tab
 xdotool type --delay 40 "Dry"
 xdotool key Return
 wait_for 30 state_has '"description": "Dry"' || fail "Shift+Tab did not reach the description"

@@ -17,7 +17,7 @@ start_program
     fail "window class: $(xprop -id "$window" WM_CLASS)"
 # The program's own icon, and the root's minimum size below the menu bar.
 wait_for 30 sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (128 x 128)'" || fail "no window icon"
-wait_for 30 sh -c "xprop -id $window WM_NORMAL_HINTS | grep -q 'minimum size: 890 by'" ||
+wait_for 30 sh -c "xprop -id $window WM_NORMAL_HINTS | grep -q 'minimum size: 1015 by'" ||
     fail "minimum size: $(xprop -id "$window" WM_NORMAL_HINTS)"
 # No dialog greets a first start: the main window is the program's only window.
 windows=$(xdotool search --onlyvisible --class cratewright | wc -l)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/headless/HeadlessWindow.h"
@@ -507,6 +508,42 @@ TEST_F(EditBoxFixture, CtrlZTakesBackTheBoxsOwnEditsAndATypedRunIsOne) {
     box->setText(u"fresh");
     hit('Z', kControl);
     EXPECT_EQ(box->text(), u"fresh");
+}
+
+// An assistive tool's edits go the typing way: each is an undo step, the caret follows, and the
+// window hears of the text and caret changes; a read-only box or a range past the end refuses.
+TEST_F(EditBoxFixture, AccessibleTextEditsAsTypingWould) {
+    withText(u"kick " + kDrum, 7);
+    std::vector<AccessibleChange> changes;
+    base::ScopedConnection listening = ui->onAccessibleChanged.connect(
+        [&](UIComponent& c, AccessibleChange change) {
+            if (&c == box.get()) changes.push_back(change);
+        });
+    AccessibleText* text = box->accessibleText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(box->accessibleRole(), AccessibleRole::TextField);
+    EXPECT_EQ(text->accessibleTextContent(), u"kick " + kDrum);
+
+    EXPECT_TRUE(text->replaceAccessibleText(0, 4, u"snare\tdrum"));
+    EXPECT_EQ(box->text(), u"snaredrum " + kDrum);
+    EXPECT_EQ(text->accessibleCaret(), 9);
+    EXPECT_NE(std::find(changes.begin(), changes.end(), AccessibleChange::Text), changes.end());
+    EXPECT_NE(std::find(changes.begin(), changes.end(), AccessibleChange::Caret), changes.end());
+
+    EXPECT_TRUE(text->setAccessibleSelection(0, 5));
+    EXPECT_EQ(text->accessibleSelection(), (std::pair<int32_t, int32_t>{0, 5}));
+    type(u"X");
+    EXPECT_EQ(box->text(), u"Xdrum " + kDrum);
+    hit('Z', kControl);
+    EXPECT_EQ(box->text(), u"snaredrum " + kDrum);
+    hit('Z', kControl);
+    EXPECT_EQ(box->text(), u"kick " + kDrum);
+
+    EXPECT_FALSE(text->replaceAccessibleText(3, 99, u"x"));
+    box->setEditable(false);
+    EXPECT_FALSE(text->replaceAccessibleText(0, 0, u"x"));
+    EXPECT_EQ(box->text(), u"kick " + kDrum);
+    EXPECT_EQ(box->accessibleStates() & kAccessibleEditable, 0u);
 }
 
 }  // namespace

@@ -162,5 +162,44 @@ TEST_F(FieldFixture, ALongValueIsElidedToTheMaximumWidth) {
     EXPECT_LE(field->displayLabel()->width(), 120);
 }
 
+TEST_F(FieldFixture, ACutValueShowsWholeInATooltipAfterThePointerRests) {
+    const std::u16string long_ = u"A very long bank title that cannot fit in the field at all";
+    struct Case {
+        const char* name;
+        std::u16string value;
+        bool tooltip;
+    };
+    const Case cases[] = {{"a cut value", long_, true}, {"a value that fits", u"Kits", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setValue(c.value);
+        settle();
+        const auto b = field->windowBounds();
+        moveTo(b.left + 5, b.top + 5);
+        advance(Label::kTooltipDelay / 2);
+        EXPECT_FALSE(field->tooltip()) << "not before the pointer rested";
+        advance(Label::kTooltipDelay);
+        ASSERT_EQ(bool(field->tooltip()), c.tooltip);
+        if (c.tooltip) {
+            const auto text = std::dynamic_pointer_cast<Label>(field->tooltip()->children().at(0));
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), c.value);
+        }
+        moveTo(190, 190);
+        settle();
+        EXPECT_FALSE(field->tooltip()) << "leaving the field hides it";
+    }
+    // Clicking to edit hides it as well.
+    field->setValue(long_);
+    settle();
+    const auto b = field->windowBounds();
+    moveTo(b.left + 5, b.top + 5);
+    advance(2 * Label::kTooltipDelay);
+    ASSERT_TRUE(field->tooltip());
+    clickField();
+    EXPECT_TRUE(field->editing());
+    EXPECT_FALSE(field->tooltip());
+}
+
 }  // namespace
 }  // namespace cw::ui
