@@ -45,7 +45,9 @@ TEST(StateLoader, HandsOverTheParsedFileTheMissingOneOrTheParsersFailureOnce) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(result.tree.has_value(), c.tree);
         EXPECT_EQ(bool(result.error), c.error);
-        if (c.tree) EXPECT_EQ(result.tree->get<std::string>("name"), "Drums");
+        if (c.tree) {
+            EXPECT_EQ(result.tree->get<std::string>("name"), "Drums");
+        }
     }
 }
 
