@@ -102,6 +102,11 @@ void ContentItemGridModel::setCellFactory(
     columnsChanged.emit();
 }
 
+void ContentItemGridModel::setTitleIndent(int column, float indent) {
+    columns_.at(size_t(column)).titleIndent = indent;
+    columnsChanged.emit();
+}
+
 void ContentItemGridModel::setProblems(std::shared_ptr<ItemProblems> problems) {
     problems_ = std::move(problems);
     problemsChanged_ = problems_->marksChanged.connect([this](const std::vector<ItemPtr>& items) {

@@ -62,6 +62,7 @@ public:
 
     // Replaces the cell factory of one column (the view supplies cells made of widgets).
     void setCellFactory(int column, std::function<std::shared_ptr<ui::UIComponent>(const ItemPtr&)> f);
+    void setTitleIndent(int column, float indent);
 
     // Shows only the items whose name, folder, author or description holds every word of the
     // query (case and accents ignored); an empty query shows every item.

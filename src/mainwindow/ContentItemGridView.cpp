@@ -81,6 +81,7 @@ void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
     });
     tableModel_->setCellFactory(ContentItemGridModel::Name,
                                 [this](const ItemPtr& item) { return makeNameCell(item); });
+    tableModel_->setTitleIndent(ContentItemGridModel::Name, PlayButton::kWidth + kNameCellSpacing);
     setModel(tableModel_);
     setDefaultComparator([](const ItemPtr& a, const ItemPtr& b) { return a->sortKey().compare(b->sortKey()); });
 }
@@ -88,7 +89,7 @@ void ContentItemGridView::setup(std::shared_ptr<model::CratewrightModel> model,
 std::shared_ptr<ui::UIComponent> ContentItemGridView::makeNameCell(const ItemPtr& item) {
     auto cell = std::make_shared<GridLine>();
     cell->setMinimumHeight(kRowHeight);
-    cell->setSpacing(4);
+    cell->setSpacing(kNameCellSpacing);
     if (controller_->categoryFor(item->category()).isAudio) {
         auto button = PlayButton::create(playing_.lock() == item);
         std::weak_ptr<model::ContentItem> weak = item;

@@ -21,6 +21,8 @@ class PlayButton;
 class ContentItemGridView : public GridDataView {
 public:
     static constexpr float kRowHeight = 20;
+    // Between the play button and the name in the Name column.
+    static constexpr float kNameCellSpacing = 4;
 
     static std::shared_ptr<ContentItemGridView> create();
     ContentItemGridView();

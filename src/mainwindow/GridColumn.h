@@ -23,6 +23,8 @@ struct GridColumn {
     std::function<std::u16string(const model::ContentItem&)> text;
     // Without it the column sorts by the natural order of its texts.
     GridComparator comparator;
+    // Room before the header's title, so it lines up with cell texts that follow an icon.
+    float titleIndent = 0;
 
     bool sortable() const { return bool(comparator) || bool(text); }
 };

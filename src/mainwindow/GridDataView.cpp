@@ -646,6 +646,16 @@ std::u16string cutText(const ui::UIComponent& cell) {
     return {};
 }
 
+// A header title is as wide as its text; a narrower column cuts it at the cell's edge.
+std::u16string cutTitle(const ui::UIComponent& cell) {
+    const float right = cell.windowBounds().right;
+    for (const auto& part : cell.children()) {
+        const auto* label = dynamic_cast<const ui::Label*>(part.get());
+        if (label && label->windowBounds().right > right + 0.5f) return label->text();
+    }
+    return {};
+}
+
 }  // namespace
 
 // The cell under the pointer, if its text is cut, shows it whole.
@@ -657,7 +667,7 @@ void GridDataView::pointerRested() {
         if (!line || (c->parent() != rowsBox_ && c != header_)) continue;
         for (const auto& cell : line->children()) {
             if (!cell->windowBounds().contains(mouse)) continue;
-            const std::u16string text = cutText(*cell);
+            const std::u16string text = c == header_ ? cutTitle(*cell) : cutText(*cell);
             if (!text.empty()) cellTooltip_ = ui::Label::showTooltipOverlay(*h, text);
             return;
         }

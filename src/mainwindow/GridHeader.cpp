@@ -47,6 +47,7 @@ void GridHeader::setColumns(const std::vector<GridColumn>& columns, const GridCe
         cell->setAccessibleName(column.title);
         if (auto title = cells.header ? cells.header(column.title) : nullptr) {
             title->setVerticalAlignment(ui::Alignment::Center);
+            title->setMargins(0, 0, 0, column.titleIndent);
             title->setAccessibleRole(ui::AccessibleRole::None);
             cell->addChild(title);
         }

@@ -123,29 +123,37 @@ TEST_F(GridColumnsTest, ACutCellShowsItsWholeTextAfterThePointerRests) {
     const std::u16string long_(300, u'x');
     item->description().setValue(long_);
     model->itemChanged(item);
+    // Content Type narrowed to the minimum cuts its title.
+    std::vector<float> widths = main->grid()->columnWidths();
+    widths[M::ContentType] = GridDataView::kMinimumColumnWidth;
+    model->setColumnWidths(widths);
     settle();
     const auto row = main->grid()->rowOf(item);
+    const auto& header = main->grid()->header();
     struct Case {
         const char* name;
+        ui::UIComponent& line;
         size_t column;
-        bool tooltip;
+        std::u16string text;  // empty: no tooltip
     };
-    const Case cases[] = {{"a cut description", M::Description, true},
-                          {"a name that fits", M::Name, false}};
+    const Case cases[] = {{"a cut description", *row, M::Description, long_},
+                          {"a name that fits", *row, M::Name, {}},
+                          {"a cut column title", *header, M::ContentType, u"Content Type"},
+                          {"a title that fits", *header, M::Name, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pointAt(*row->children().at(c.column));
+        pointAt(*c.line.children().at(c.column));
         settle();
         EXPECT_FALSE(main->grid()->cellTooltip()) << "not before the pointer rested";
         now += ui::Label::kTooltipDelay + 20;
         settle();
         settle();
-        ASSERT_EQ(bool(main->grid()->cellTooltip()), c.tooltip);
-        if (!c.tooltip) continue;
+        ASSERT_EQ(bool(main->grid()->cellTooltip()), !c.text.empty());
+        if (c.text.empty()) continue;
         const auto label =
             std::dynamic_pointer_cast<ui::Label>(main->grid()->cellTooltip()->children().at(0));
         ASSERT_TRUE(label);
-        EXPECT_EQ(label->text(), long_);
+        EXPECT_EQ(label->text(), c.text);
     }
 }
 

@@ -112,6 +112,14 @@ TEST_F(WaveformColumnTest, TheColumnFollowsNameAndSortsByNothing) {
     // A preset has no waveform cell; audio items do.
     EXPECT_FALSE(waveformOf("lead.glintfield"));
     EXPECT_TRUE(waveformOf("square.wav"));
+    // The Name title lines up with the names, which follow a play button or its room.
+    const auto title =
+        main->grid()->header()->children().at(ContentItemGridModel::Name)->children().front();
+    for (const char* name : {"lead.glintfield", "square.wav"}) {
+        SCOPED_TRACE(name);
+        const auto cell = main->grid()->rowOf(items.at(name))->children().at(ContentItemGridModel::Name);
+        EXPECT_EQ(cell->children().back()->windowBounds().left, title->windowBounds().left);
+    }
 }
 
 TEST_F(WaveformColumnTest, EachAudioRowShowsItsOverviewCrispAtScale1And2) {

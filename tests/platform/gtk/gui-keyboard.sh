@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real window used with the keyboard alone: Tab from start-up to the title, typing, Tab on
 # through the author, the description, the header image button and the filter box to the grid,
-# End and Delete there, Shift+Tab back to the description, then Alt+F and N (File > New). What
-# the keys did is read back from the state file the program writes about a second after each
-# change.
+# End and Delete there, Page Down and Shift+Up/Down, Enter for the row's popup, Shift+Tab back to
+# the description, then Alt+F and N (File > New). What the keys did is read back from the state
+# file the program writes about a second after each change.
 program=$1
 xtest=$2
 source "$(dirname "$0")/gui-lib.sh"
@@ -37,6 +37,18 @@ wait_for 30 state_has '"name": "Keys"' || fail "the typed title was not kept: $(
 wait_for 30 state_has '"author": "Ana"' || fail "the typed author was not kept: $(cat "$state")"
 wait_for 30 sh -c "! grep -q 'c.flac' '$state'" || fail "End and Delete in the grid removed nothing"
 state_has 'b.flac' || fail "Delete removed more than the last row"
+
+# Home, Page Down to the last row, Shift+Up to take in the row above and Shift+Down to give it
+# back: Delete then removes only the last row.
+xdotool key Home Next shift+Up shift+Down Delete
+wait_for 30 sh -c "! grep -q 'b.flac' '$state'" || fail "Page Down and Delete removed nothing"
+state_has 'a.flac' || fail "Shift+Down did not shrink the selection back: $(cat "$state")"
+# Enter opens the all-fields popup for the cursor row; Tab enters its file name box, and four
+# more reach its OK button. (Keys are handled in the order sent, so the popup is up before Tab.)
+xdotool key Home Return Tab ctrl+a
+xdotool type --delay 40 "zed"
+xdotool key Tab Tab Tab Tab Return
+wait_for 30 state_has 'Kit\\/zed.flac' || fail "Enter opened no popup for the row: $(cat "$state")"
 
 # Shift+Tab three times goes back over the filter's box and the button to the description.
 xdotool key shift+Tab shift+Tab shift+Tab
