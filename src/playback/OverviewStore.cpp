@@ -56,7 +56,8 @@ public:
     }
     bool bytes(void* out, std::size_t size) {
         if (in_.size() - at_ < size) return false;
-        std::memcpy(out, in_.data() + at_, size);
+        // An empty overview reads nothing into an empty vector, whose data() may be null.
+        if (size != 0) std::memcpy(out, in_.data() + at_, size);
         at_ += size;
         return true;
     }
