@@ -11,7 +11,8 @@ OverviewTask::OverviewTask(std::filesystem::path source, const OverviewStore& st
     : source_(std::move(source)), store_(store) {}
 
 tasks::TaskStatus OverviewTask::run() {
-    const std::optional<SourceStamp> stamp = SourceStamp::of(source_);
+    stamp_ = SourceStamp::of(source_);
+    const std::optional<SourceStamp>& stamp = stamp_;
     if (!stamp) return tasks::TaskStatus::Done;  // missing: nothing to show
     if (auto stored = store_.load(source_, *stamp)) {
         overview_ = std::move(*stored);

@@ -20,6 +20,8 @@ public:
     // After the task has finished.
     const WaveformOverview& overview() const { return overview_; }
     bool fromStore() const { return fromStore_; }
+    // The version of the file the overview was made from; none for a missing file.
+    const std::optional<SourceStamp>& stamp() const { return stamp_; }
 
 protected:
     tasks::TaskStatus run() override;
@@ -30,6 +32,7 @@ private:
     std::filesystem::path source_;
     const OverviewStore& store_;
     WaveformOverview overview_;
+    std::optional<SourceStamp> stamp_;
     bool fromStore_ = false;
 };
 

@@ -28,11 +28,13 @@ std::filesystem::path WaveformCache::defaultFolder() {
 
 const WaveformOverview* WaveformCache::find(const std::filesystem::path& source) const {
     const auto found = known_.find(source);
-    return found == known_.end() ? nullptr : &found->second;
+    return found == known_.end() ? nullptr : &found->second.overview;
 }
 
 void WaveformCache::request(const std::filesystem::path& source) {
-    if (known_.contains(source)) return;
+    if (const auto found = known_.find(source);
+        found != known_.end() && found->second.stamp == SourceStamp::of(source))
+        return;
     if (!requested_.insert(source).second) {
         // Already waiting: move it to the top, unless a worker has it.
         const auto at = std::find(waiting_.begin(), waiting_.end(), source);
@@ -65,7 +67,7 @@ void WaveformCache::finished(Worker& worker, const OverviewTask& task) {
     requested_.erase(task.source());
     if (task.status() == tasks::TaskStatus::Done) {
         (task.fromStore() ? stored_ : decoded_) += 1;
-        known_[task.source()] = task.overview();
+        known_[task.source()] = {task.overview(), task.stamp()};
         ready_.emit(task.source());
     }
     dispatch();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -33,7 +34,9 @@ public:
 
     // The overview of the source when it has been made; null until then.
     const WaveformOverview* find(const std::filesystem::path& source) const;
-    // Has the overview made unless it is known or on its way; the latest request goes first.
+    // Has the overview made unless it is known for the file as it is now (same size and
+    // modification time) or on its way; the latest request goes first. A changed file keeps
+    // showing its old overview until the new one arrives.
     void request(const std::filesystem::path& source);
 
     // An overview has arrived (find() gives it now).
@@ -48,6 +51,10 @@ private:
     // enough that a newer request soon goes first.
     static constexpr std::size_t kQueuedPerWorker = 4;
 
+    struct Known {
+        WaveformOverview overview;
+        std::optional<SourceStamp> stamp;
+    };
     struct Worker {
         std::unique_ptr<tasks::TaskQueue> queue;
         std::size_t queued = 0;
@@ -58,7 +65,7 @@ private:
 
     OverviewStore store_;
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::map<std::filesystem::path, WaveformOverview> known_;
+    std::map<std::filesystem::path, Known> known_;
     std::vector<std::filesystem::path> waiting_;  // a stack: the last request first
     std::set<std::filesystem::path> requested_;   // waiting or being made
     std::size_t decoded_ = 0;

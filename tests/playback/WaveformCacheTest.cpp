@@ -73,6 +73,20 @@ TEST_F(WaveformCacheTest, ReadsEachFileOnceAndBrokenOrMissingFilesShowNothing) {
     EXPECT_EQ(cache.decodedCount(), 5u);
 }
 
+TEST_F(WaveformCacheTest, AFileChangedWhileTheCacheRunsIsReadAgainWhenAskedFor) {
+    const auto source = folder_.write("hit.wav", squareWav(20000, 8000));
+    const auto modified = fs::last_write_time(source);
+    WaveformCache cache(store_);
+    fill(cache, {source});
+    ASSERT_EQ(cache.find(source)->maximum()[0], 127);
+    writeFileBytes(source, squareWav(20000, 0));
+    fs::last_write_time(source, modified + std::chrono::seconds(5));
+    cache.request(source);
+    EXPECT_EQ(cache.find(source)->maximum()[0], 127) << "the old overview shows until the new one";
+    ASSERT_TRUE(runUiUntil([&] { return cache.find(source)->maximum()[0] == 0; }));
+    EXPECT_EQ(cache.decodedCount(), 2u);
+}
+
 TEST_F(WaveformCacheTest, ARestartedCacheTakesStoredOverviewsOfUnchangedFiles) {
     const auto source = folder_.write("hit.wav", squareWav(20000, 8000));
     const auto modified = fs::last_write_time(source);
