@@ -45,6 +45,8 @@ void FilterBar::build() {
     hint_->setVerticalAlignment(ui::Alignment::Center);
     hint_->setMargins(0, 24, 0, 8);
     hint_->setReceivesMouse(false);
+    // Read as the box's description rather than as a label of its own.
+    hint_->setAccessibleRole(ui::AccessibleRole::None);
     field->addChild(hint_);
     clearButton_ = std::make_shared<ui::VectorDrawing>();
     clearButton_->loadDrawing("icons/close.vec");
@@ -64,6 +66,8 @@ void FilterBar::build() {
         clear();
     });
     const auto& edit = box_->editBox();
+    edit->setAccessibleName(u"Filter");
+    edit->setAccessibleDescription(hint_->text());
     edit->onTextChanged.connect([this](ui::EditBox&) { changed(); }, weak_from_this());
     edit->onEscape.connect(
         [this](ui::EditBox&) {

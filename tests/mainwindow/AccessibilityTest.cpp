@@ -112,6 +112,7 @@ TEST_F(AccessibilityTest, MainWindowWithASmallProjectIsATableWithNamedParts) {
          ui::kAccessibleFocused},
         {AccessibleRole::TextField, u"Author", shown | ui::kAccessibleEditable, 0},
         {AccessibleRole::TextField, u"Description", shown | ui::kAccessibleEditable, 0},
+        {AccessibleRole::TextField, u"Filter", shown | ui::kAccessibleEditable, 0},
         {AccessibleRole::Table, u"Items", shown | ui::kAccessibleFocusable, 0},
         {AccessibleRole::ColumnHeader, u"Name", shown, 0},
         {AccessibleRole::ColumnHeader, u"File Size", shown, 0},
@@ -123,6 +124,8 @@ TEST_F(AccessibilityTest, MainWindowWithASmallProjectIsATableWithNamedParts) {
         EXPECT_EQ(c->accessibleStates() & e.statesOn, e.statesOn);
         EXPECT_EQ(c->accessibleStates() & e.statesOff, 0u);
     }
+    // The filter box's hint is its description, not a label of its own.
+    EXPECT_FALSE(find(AccessibleRole::Label, u"Words in name, folder, author or description"));
     // The title field reads its value.
     auto* title = find(AccessibleRole::TextField, u"Title")->accessibleText();
     ASSERT_TRUE(title);
