@@ -22,6 +22,9 @@ void PlayButton::build(bool playing) {
         e.handled = true;
         clicked.emit();
     });
+    setAccessibleRole(ui::AccessibleRole::PushButton);
+    setAccessibleName(playing ? u"Stop" : u"Play");
+    addAccessibleAction(u"click", [this] { clicked.emit(); });
 }
 
 }  // namespace cw::mainwindow

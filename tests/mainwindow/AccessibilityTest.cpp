@@ -265,6 +265,20 @@ TEST_F(AccessibilityTest, ClickActionPressesTheButton) {
     EXPECT_FALSE(button->doAccessibleAction(1));
 }
 
+TEST_F(AccessibilityTest, AnAudioRowsPlayButtonIsAButtonThatPlaysIt) {
+    auto i = add({"kick.wav"});
+    settle();
+    std::vector<ItemPtr> played;
+    main->grid()->playClicked.connect([&](const ItemPtr& item) { played.push_back(item); });
+    const auto row = withRole(find(AccessibleRole::Table, u"Items"), AccessibleRole::TableRow);
+    ASSERT_EQ(row.size(), 1u);
+    const auto buttons = withRole(row[0], AccessibleRole::PushButton);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->accessibleName(), u"Play");
+    EXPECT_TRUE(buttons[0]->doAccessibleAction(0));
+    EXPECT_EQ(played, std::vector<ItemPtr>{i["kick.wav"]});
+}
+
 TEST_F(AccessibilityTest, EditingATextFieldThroughTheApiTypesAndCommits) {
     const auto field = find(AccessibleRole::TextField, u"Title");
     ASSERT_TRUE(field);
