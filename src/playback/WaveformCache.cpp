@@ -37,11 +37,14 @@ void WaveformCache::request(const std::filesystem::path& source) {
         return;
     if (!requested_.insert(source).second) {
         // Already waiting: move it to the top, unless a worker has it.
-        const auto at = std::find(waiting_.begin(), waiting_.end(), source);
-        if (at == waiting_.end()) return;
-        waiting_.erase(at);
+        const auto at = waitingNumber_.find(source);
+        if (at == waitingNumber_.end()) return;
+        waiting_.erase(at->second);
+        at->second = nextNumber_;
+    } else {
+        waitingNumber_.emplace(source, nextNumber_);
     }
-    waiting_.push_back(source);
+    waiting_.emplace(nextNumber_++, source);
     dispatch();
 }
 
@@ -50,8 +53,10 @@ void WaveformCache::dispatch() {
         for (auto& worker : workers_) {
             if (waiting_.empty()) return;
             if (worker->queued > round) continue;
-            auto task = std::make_shared<OverviewTask>(waiting_.back(), store_);
-            waiting_.pop_back();
+            const auto latest = std::prev(waiting_.end());
+            auto task = std::make_shared<OverviewTask>(latest->second, store_);
+            waitingNumber_.erase(latest->second);
+            waiting_.erase(latest);
             ++worker->queued;
             Worker* owner = worker.get();
             task->finished().connect([this, owner](const std::shared_ptr<tasks::Task>& done) {

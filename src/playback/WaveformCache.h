@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Signal.h"
@@ -59,15 +61,25 @@ private:
         std::unique_ptr<tasks::TaskQueue> queue;
         std::size_t queued = 0;
     };
+    // Hashed: a row asks on every paint, and ordered maps compare long paths piece by piece.
+    struct PathHash {
+        std::size_t operator()(const std::filesystem::path& p) const noexcept {
+            return std::filesystem::hash_value(p);
+        }
+    };
 
     void dispatch();
     void finished(Worker& worker, const OverviewTask& task);
 
     OverviewStore store_;
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::map<std::filesystem::path, Known> known_;
-    std::vector<std::filesystem::path> waiting_;  // a stack: the last request first
-    std::set<std::filesystem::path> requested_;   // waiting or being made
+    std::unordered_map<std::filesystem::path, Known, PathHash> known_;
+    // The waiting sources by the number of their latest request (the highest goes first), and
+    // that number by source, so a request again moves one to the top without a search.
+    std::map<std::uint64_t, std::filesystem::path> waiting_;
+    std::unordered_map<std::filesystem::path, std::uint64_t, PathHash> waitingNumber_;
+    std::uint64_t nextNumber_ = 0;
+    std::unordered_set<std::filesystem::path, PathHash> requested_;  // waiting or being made
     std::size_t decoded_ = 0;
     std::size_t stored_ = 0;
     base::Signal<const std::filesystem::path&> ready_;
