@@ -38,9 +38,20 @@ PulseOutput::~PulseOutput() {
     pa_mainloop_free(mainloop_);
 }
 
-void PulseOutput::wakeUp() { pa_mainloop_wakeup(mainloop_); }
+void PulseOutput::wakeUp() {
+    wakeRequested_ = true;
+    pa_mainloop_wakeup(mainloop_);
+}
 
-void PulseOutput::iterate() { pa_mainloop_iterate(mainloop_, 1, nullptr); }
+void PulseOutput::iterate() {
+    if (pa_mainloop_prepare(mainloop_, -1) < 0) return;
+    // Preparing drains the loop's wake-up pipe, so a wake-up that came after the caller last
+    // looked at its commands but before this would be lost, and the poll would sleep for good
+    // (a stop or a Space press unheard): one asked for since the last turn is made again.
+    if (wakeRequested_.exchange(false)) pa_mainloop_wakeup(mainloop_);
+    if (pa_mainloop_poll(mainloop_) < 0) return;
+    pa_mainloop_dispatch(mainloop_);
+}
 
 std::string PulseOutput::connect(const std::function<bool()>& keepWaiting) {
     if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) return {};

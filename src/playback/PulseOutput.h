@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ private:
     bool waitFor(pa_operation* operation, const std::function<bool()>& keepWaiting);
 
     pa_mainloop* mainloop_ = nullptr;
+    // Set by wakeUp() until the next iterate() has seen it.
+    std::atomic<bool> wakeRequested_{false};
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_operation* drain_ = nullptr;
