@@ -318,24 +318,68 @@ bool configure(FLAC__StreamEncoder* encoder, std::int32_t channels, float rate,
            FLAC__stream_encoder_set_total_samples_estimate(encoder, frames);
 }
 
-// Samples of whole frames: the block the source fills and the quantised copy the encoder gets.
-// Neither is zero-filled, so a short sample touches only the memory it uses.
-struct Blocks {
-    explicit Blocks(std::size_t channels)
-        : size_(kBlockSamples / channels * channels),
-          sampleStore_(std::make_unique_for_overwrite<float[]>(size_)),
-          quantisedStore_(std::make_unique_for_overwrite<FLAC__int32[]>(size_)),
-          samples(sampleStore_.get(), size_),
-          quantised(quantisedStore_.get(), size_) {}
+// A block of whole frames read from a source, for its peak or quantised for the encoder. A
+// source that hands out its stored bytes is read as stored, and the peak and the quantised
+// values are taken from those bytes, which gives the same values as from its floats. None of
+// the buffers is zero-filled, so a short sample touches only the memory it uses.
+class Blocks {
+public:
+    explicit Blocks(const SampleBlockSource& source)
+        : channels_(std::size_t(source.channels())),
+          size_(kBlockSamples / channels_ * channels_),
+          encoding_(source.storedEncoding()),
+          quantisedStore_(std::make_unique_for_overwrite<FLAC__int32[]>(size_)) {
+        if (encoding_) {
+            storedStore_ =
+                std::make_unique_for_overwrite<std::uint8_t[]>(size_ * std::size_t(encoding_->bytes));
+        } else {
+            sampleStore_ = std::make_unique_for_overwrite<float[]>(size_);
+        }
+    }
+
+    // Samples in a whole block.
+    std::size_t size() const { return size_; }
+
+    // Reads at most `samples` samples (whole frames, at most size()) and takes the largest
+    // magnitude among them and `peak`; returns how many were read, 0 at the end.
+    std::size_t readPeak(SampleBlockSource& source, std::size_t samples, float& peak) {
+        if (encoding_) {
+            const std::size_t count = source.readStoredBytes(storedBytes(samples));
+            peak = storedPeakMagnitude(storedStore_.get(), count, *encoding_, peak);
+            return count;
+        }
+        const std::size_t count = source.read(std::span(sampleStore_.get(), samples));
+        peak = peakMagnitude(std::span(sampleStore_.get(), count), peak);
+        return count;
+    }
+
+    // Reads at most `samples` samples and quantises them; the quantised samples, none at the
+    // end.
+    std::span<const FLAC__int32> readQuantised(SampleBlockSource& source, std::size_t samples,
+                                               double gain) {
+        std::size_t count;
+        if (encoding_) {
+            count = source.readStoredBytes(storedBytes(samples));
+            quantiseStoredTo24Bits(storedStore_.get(), count, *encoding_, gain,
+                                   quantisedStore_.get());
+        } else {
+            count = source.read(std::span(sampleStore_.get(), samples));
+            quantiseTo24Bits(std::span(sampleStore_.get(), count), gain, quantisedStore_.get());
+        }
+        return {quantisedStore_.get(), count};
+    }
 
 private:
-    std::size_t size_;
-    std::unique_ptr<float[]> sampleStore_;
-    std::unique_ptr<FLAC__int32[]> quantisedStore_;
+    std::span<std::uint8_t> storedBytes(std::size_t samples) {
+        return {storedStore_.get(), std::min(samples, size_) * std::size_t(encoding_->bytes)};
+    }
 
-public:
-    const std::span<float> samples;
-    const std::span<FLAC__int32> quantised;
+    std::size_t channels_;
+    std::size_t size_;
+    std::optional<SampleEncoding> encoding_;
+    std::unique_ptr<float[]> sampleStore_;
+    std::unique_ptr<std::uint8_t[]> storedStore_;
+    std::unique_ptr<FLAC__int32[]> quantisedStore_;
 };
 
 // STREAMINFO's fields, from the start of the stream: "fLaC", the block header, then the data.
@@ -358,10 +402,8 @@ struct Scan {
 
 Scan scan(SampleBlockSource& source, Blocks& blocks) {
     Scan result;
-    while (const std::size_t count = source.read(blocks.samples)) {
-        result.peak = peakMagnitude(blocks.samples.first(count), result.peak);
+    while (const std::size_t count = blocks.readPeak(source, blocks.size(), result.peak))
         result.frames += count / std::size_t(source.channels());
-    }
     return result;
 }
 
@@ -372,20 +414,20 @@ std::uint64_t encodeSamples(FLAC__StreamEncoder* encoder, SampleBlockSource& sou
                             float peak, base::Md5& md5, std::string& failure) {
     const auto channels = std::size_t(source.channels());
     const double gain = 1.0 / double(peak);
-    const auto md5Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(blocks.samples.size() * 3);
+    const auto md5Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(blocks.size() * 3);
     std::uint64_t frames = 0;
     source.rewind();
-    while (const std::size_t count = source.read(blocks.samples)) {
-        const auto quantised = blocks.quantised.first(count);
-        quantiseTo24Bits(blocks.samples.first(count), gain, quantised.data());
+    while (true) {
+        const auto quantised = blocks.readQuantised(source, blocks.size(), gain);
+        if (quantised.empty()) break;
         packLow24Bits(quantised, md5Bytes.get());
-        md5.update(std::span(md5Bytes.get(), count * 3));
+        md5.update(std::span(md5Bytes.get(), quantised.size() * 3));
         if (!FLAC__stream_encoder_process_interleaved(encoder, quantised.data(),
-                                                      unsigned(count / channels))) {
+                                                      unsigned(quantised.size() / channels))) {
             failure = FLAC__StreamEncoderStateString[FLAC__stream_encoder_get_state(encoder)];
             break;
         }
-        frames += count / channels;
+        frames += quantised.size() / channels;
     }
     return frames;
 }
@@ -435,17 +477,18 @@ void appendMd5Input(std::span<const FLAC__int32> samples, std::vector<std::uint8
     packLow24Bits(samples, out.data() + start);
 }
 
-// Reads `frames` frames from `source` in blocks, calling `use` with each block's samples;
-// throws when the source ends early (the file changed while it was read).
-template <typename Use>
-void readFrames(SampleBlockSource& source, std::uint64_t frames, std::span<float> block, Use use) {
+// Reads `frames` frames from `source` a block at a time: `readBlock(samples)` reads at most
+// that many samples and returns how many it read. Throws when the source ends early (the file
+// changed while it was read).
+template <typename ReadBlock>
+void readFrames(SampleBlockSource& source, std::uint64_t frames, std::size_t blockSamples,
+                ReadBlock readBlock) {
     const auto channels = std::uint64_t(source.channels());
     std::uint64_t left = frames;
     while (left > 0) {
-        const auto wanted = std::size_t(std::min<std::uint64_t>(block.size() / channels, left));
-        const std::size_t count = source.read(std::span(block).first(wanted * channels));
+        const auto wanted = std::size_t(std::min<std::uint64_t>(blockSamples / channels, left));
+        const std::size_t count = readBlock(wanted * std::size_t(channels));
         if (count == 0) throw SampleEncodingError("encode", "the sample changed while it was read");
-        use(std::span<const float>(block).first(count));
         left -= count / channels;
     }
 }
@@ -469,9 +512,9 @@ public:
         for (std::size_t k = 0; k < segments_; ++k) {
             jobs.post([this, k, &peaks] {
                 const auto source = source_.sourceFrom(firstFrame(k));
-                Blocks blocks{std::size_t(channels_)};
-                readFrames(*source, framesIn(k), blocks.samples, [&](std::span<const float> got) {
-                    peaks[k] = peakMagnitude(got, peaks[k]);
+                Blocks blocks(*source);
+                readFrames(*source, framesIn(k), blocks.size(), [&](std::size_t samples) {
+                    return blocks.readPeak(*source, samples, peaks[k]);
                 });
             });
         }
@@ -541,16 +584,16 @@ private:
             throw SampleEncodingError("init", FLAC__StreamEncoderInitStatusString[init]);
 
         const auto source = source_.sourceFrom(firstFrame(k));
-        Blocks blocks{std::size_t(channels_)};
+        Blocks blocks(*source);
         const double gain = 1.0 / double(peak == 0.0f ? 1.0f : peak);
         bool failed = false;
-        readFrames(*source, framesIn(k), blocks.samples, [&](std::span<const float> got) {
-            if (failed) return;
-            quantiseTo24Bits(got, gain, blocks.quantised.data());
-            const auto quantised = std::span<const FLAC__int32>(blocks.quantised.first(got.size()));
+        readFrames(*source, framesIn(k), blocks.size(), [&](std::size_t samples) {
+            const auto quantised = blocks.readQuantised(*source, samples, gain);
+            if (failed) return quantised.size();
             appendMd5Input(quantised, segment.md5Input);
             failed = !FLAC__stream_encoder_process_interleaved(
-                encoder.get(), quantised.data(), unsigned(got.size() / std::size_t(channels_)));
+                encoder.get(), quantised.data(), unsigned(quantised.size() / std::size_t(channels_)));
+            return quantised.size();
         });
         // finish must run whatever happened, to release the encoder's state.
         const std::string state =
@@ -676,7 +719,7 @@ void encodeSampleForBank(SampleBlockSource& source, const SampleMetaData& metaDa
         return;
     }
     // The first pass finds the peak (and the length), the second scales by it.
-    Blocks blocks{std::size_t(channels)};
+    Blocks blocks(source);
     const Scan scanned = scan(source, blocks);
 
     // The output goes before the encoder, which writes to it while it is deleted.

@@ -29,7 +29,7 @@ auto guarded(const std::filesystem::path& path, Step step) {
 }
 
 // Files up to this size are read whole, in one go.
-constexpr std::uintmax_t kReadWhole = 1024 * 1024;
+constexpr std::uintmax_t kReadWhole = 4 * 1024 * 1024;
 
 // The file's bytes when it is small; none when it is larger or cannot be read (the loader then
 // opens it itself and reports why it cannot).
@@ -148,15 +148,38 @@ std::size_t SampleBlockReader::read(std::span<float> out) {
     return guarded(path_, [&] { return kind_ == Kind::Flac ? readFlac(out) : readStored(out); });
 }
 
+std::uint64_t SampleBlockReader::storedFramesFor(std::size_t capacity) const {
+    const StoredSamples& stored = contents_.stored;
+    return std::min<std::uint64_t>(capacity / std::size_t(stored.channels),
+                                   stored.frames - framesRead_);
+}
+
 std::size_t SampleBlockReader::readStored(std::span<float> out) {
     const StoredSamples& stored = contents_.stored;
-    const auto channels = std::size_t(stored.channels);
-    const std::uint64_t frames =
-        std::min<std::uint64_t>(out.size() / channels, stored.frames - framesRead_);
-    const std::size_t count = std::size_t(frames) * channels;
+    const std::uint64_t frames = storedFramesFor(out.size());
+    const std::size_t count = std::size_t(frames) * std::size_t(stored.channels);
     stream_->readSamples(out.first(count), stored.encoding);
     framesRead_ += frames;
     return count;
+}
+
+std::optional<SampleEncoding> SampleBlockReader::storedEncoding() const {
+    if (kind_ != Kind::Stored) return std::nullopt;
+    return contents_.stored.encoding;
+}
+
+std::size_t SampleBlockReader::readStoredBytes(std::span<std::uint8_t> out) {
+    if (kind_ != Kind::Stored) return 0;
+    return guarded(path_, [&] {
+        const StoredSamples& stored = contents_.stored;
+        const auto bytes = std::size_t(stored.encoding.bytes);
+        const std::uint64_t frames = storedFramesFor(out.size() / bytes);
+        const std::size_t count = std::size_t(frames) * std::size_t(stored.channels);
+        // A file cut short reads as zero bytes, as read() gives them.
+        stream_->read(out.data(), count * bytes);
+        framesRead_ += frames;
+        return count;
+    });
 }
 
 std::size_t SampleBlockReader::readFlac(std::span<float> out) {

@@ -49,6 +49,9 @@ public:
     std::optional<std::uint64_t> frames() const override;
     // For WAV and AIFF samples: a reader of the stored samples alone, without metadata.
     std::unique_ptr<SampleBlockSource> sourceFrom(std::uint64_t frame) const override;
+    // For WAV and AIFF samples.
+    std::optional<SampleEncoding> storedEncoding() const override;
+    std::size_t readStoredBytes(std::span<std::uint8_t> out) override;
 
 private:
     SampleBlockReader(std::filesystem::path path,
@@ -56,6 +59,8 @@ private:
                       const StoredSamples& stored, std::uint64_t frame);
     void open();
     std::size_t readStored(std::span<float> out);
+    // Whole stored frames that fit in `capacity` samples, at most as many as are left.
+    std::uint64_t storedFramesFor(std::size_t capacity) const;
     std::size_t readFlac(std::span<float> out);
     std::size_t readHeld(std::span<float> out);
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+#include "audio/SampleConversion.h"
+
 namespace cw::audio {
 
 // Largest 24-bit sample: the full scale samples are normalised to.
@@ -30,6 +32,16 @@ inline std::int32_t quantiseTo24Bits(float sample, double gain) {
 // The same for a block, sample by sample: `out` gets samples.size() values. `gain` is finite
 // and above 0.
 void quantiseTo24Bits(std::span<const float> samples, double gain, std::int32_t* out);
+
+// The same as peakMagnitude and quantiseTo24Bits over the floats convertSamples makes of `count`
+// stored samples, to the bit, without making them first. 16- and 24-bit little-endian integers
+// (most WAV files) take a direct way, with AVX2 where the processor has it unless
+// `widestVectors` is false; other encodings are converted a piece at a time.
+float storedPeakMagnitude(const std::uint8_t* in, std::size_t count, const SampleEncoding& encoding,
+                          float peak = 0.0f, bool widestVectors = true);
+void quantiseStoredTo24Bits(const std::uint8_t* in, std::size_t count,
+                            const SampleEncoding& encoding, double gain, std::int32_t* out,
+                            bool widestVectors = true);
 
 // Each sample's low three bytes, least significant first, as a FLAC stream's MD5 signature
 // takes 24-bit samples: 3 x samples.size() bytes to `out`.

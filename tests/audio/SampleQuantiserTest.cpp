@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "audio/SampleConversion.h"
 #include "audio/SampleQuantiser.h"
 
 namespace {
@@ -13,6 +15,7 @@ using cw::audio::kFullScale24;
 using cw::audio::packLow24Bits;
 using cw::audio::peakMagnitude;
 using cw::audio::quantiseTo24Bits;
+using cw::audio::SampleEncoding;
 
 // What the quantiser must give: std::lround of the clamped, scaled sample; NaN gives 0.
 std::int32_t reference(float sample, double gain) {
@@ -128,6 +131,57 @@ TEST(SampleQuantiser, PeakIgnoresNonFiniteSamplesWhereverTheyStand) {
     }
     const float tiny = std::numeric_limits<float>::denorm_min();
     EXPECT_EQ(peakMagnitude(std::vector<float>{-0.0f, tiny, -0.0f, 0.0f, -tiny}), tiny);
+}
+
+// Stored samples give the peak and the quantised values of the floats they convert to, to the
+// bit, on every path (AVX2 or not) and for every count around the groups the paths take. Each
+// block is exactly as long as its samples, so a read past the end shows under AddressSanitizer.
+TEST(SampleQuantiser, StoredSamplesGiveThePeakAndValuesOfTheirFloats) {
+    using Kind = SampleEncoding::Kind;
+    const SampleEncoding encodings[] = {
+        {2, false, Kind::SignedInteger}, {3, false, Kind::SignedInteger},
+        {2, true, Kind::SignedInteger},  {3, true, Kind::SignedInteger},
+        {4, false, Kind::SignedInteger}, {1, false, Kind::UnsignedInteger},
+        {4, false, Kind::Float},         {1, false, Kind::MuLaw},
+    };
+    std::uint32_t state = 7;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    std::vector<std::size_t> counts;
+    for (std::size_t count = 0; count <= 41; ++count) counts.push_back(count);
+    counts.push_back(1003);
+    for (const SampleEncoding& encoding : encodings) {
+        const auto bytes = std::size_t(encoding.bytes);
+        for (const std::size_t count : counts) {
+            std::vector<std::uint8_t> stored(count * bytes);
+            for (std::uint8_t& byte : stored) byte = std::uint8_t(next() >> 24);
+            // The most negative value (whose magnitude has no positive counterpart) somewhere.
+            if (count > 0 && encoding.kind == Kind::SignedInteger) {
+                std::uint8_t* sample = stored.data() + (next() % count) * bytes;
+                std::memset(sample, 0, bytes);
+                sample[encoding.bigEndian ? 0 : bytes - 1] = 0x80;
+            }
+            std::vector<float> floats(count);
+            cw::audio::convertSamples(stored.data(), floats.data(), count, encoding);
+            const std::string what = std::to_string(bytes) + (encoding.bigEndian ? " BE" : " LE") +
+                                     " kind " + std::to_string(int(encoding.kind)) + ", " +
+                                     std::to_string(count) + " samples";
+            for (const bool widest : {true, false}) {
+                for (const float start : {0.0f, 0.5f}) {
+                    const float peak = cw::audio::storedPeakMagnitude(stored.data(), count,
+                                                                      encoding, start, widest);
+                    ASSERT_EQ(peak, peakMagnitude(floats, start)) << what;
+                }
+                for (const double gain : {1.0, 1.0 / 0.7, 3.0}) {
+                    std::vector<std::int32_t> expected(count);
+                    std::vector<std::int32_t> quantised(count);
+                    quantiseTo24Bits(floats, gain, expected.data());
+                    cw::audio::quantiseStoredTo24Bits(stored.data(), count, encoding, gain,
+                                                      quantised.data(), widest);
+                    ASSERT_EQ(quantised, expected) << what << " x " << gain;
+                }
+            }
+        }
+    }
 }
 
 // The bytes a FLAC stream's MD5 signature is taken over: three per sample, least significant
