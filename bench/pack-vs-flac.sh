@@ -140,7 +140,11 @@ run_corpus() {
     echo "corpus $name: $(find "$folder" -name '*.wav' | wc -l) files, $(awk -v b="$bytes" 'BEGIN { printf "%.1f MiB", b / 1048576 }') of WAV; $runs runs each"
     rm -f "$work/$name".*.times
     for ((r = 0; r < runs; r++)); do
+        # Each bank is written anew, as each flac run writes into an empty folder: replacing a
+        # file costs the file system more than writing a new one.
+        rm -f "$work/out.bank"
         measure "$work/$name.pack1.times" $(pack "$folder" --jobs 1)
+        rm -f "$work/out.bank"
         measure "$work/$name.packN.times" $(pack "$folder")
         measure "$work/$name.flacS.times" bash -c 'flac_sequential "$1"' _ "$folder"
         measure "$work/$name.flacP.times" bash -c 'flac_parallel "$1"' _ "$folder"
@@ -190,7 +194,7 @@ run_corpus mixed "$work/mixed"
 
 echo "peak memory of one file, --jobs 1 (flac -5 for comparison):"
 for file in memory-short memory-long; do
-    rm -f "$work/$file.times" "$work/$file.flac.times"
+    rm -f "$work/$file.times" "$work/$file.flac.times" "$work/out.bank"
     measure "$work/$file.times" $(pack "$work/$file" --jobs 1)
     measure "$work/$file.flac.times" bash -c 'flac_sequential "$1"' _ "$work/$file"
     read -r seconds kb _ <"$work/$file.times"

@@ -79,7 +79,14 @@ void BankWriter::finish() {
 }
 
 void BankWriter::open() {
-    auto out = std::make_unique<std::ofstream>(path_, std::ios::binary | std::ios::trunc);
+    // An empty regular file that is there already (a replacement's temporary file) is written
+    // without truncating it. On ext4, a file truncated to nothing has its data sent to the disk
+    // as it is closed, which held up the end of every bank by tens of milliseconds.
+    std::error_code unknown;
+    const bool emptyFile = std::filesystem::is_regular_file(path_, unknown) &&
+                           std::filesystem::file_size(path_, unknown) == 0 && !unknown;
+    const auto mode = std::ios::binary | std::ios::out | (emptyFile ? std::ios::in : std::ios::trunc);
+    auto out = std::make_unique<std::ofstream>(path_, mode);
     if (!*out) throwWriteError();
     out_ = std::move(out);
     recordsOnDisk_ = records_.size();

@@ -67,6 +67,24 @@ TEST_F(BankWriterTest, DataFollowsTheNamesBlock) {
     EXPECT_EQ(bytes.substr(67), "12345");
 }
 
+TEST_F(BankWriterTest, AFileThatIsThereAlreadyIsReplacedWhole) {
+    const std::string fresh = [&] {
+        BankWriter writer(folder_.path() / "fresh.bank");
+        writer.addEntry("index.json");
+        writer.writeEntry(0, std::string_view("12345"));
+        writer.finish();
+        return cw::testing::readFile(folder_.path() / "fresh.bank");
+    }();
+    for (const std::string& before : {std::string(), std::string(1000, 'o')}) {
+        cw::testing::writeFile(bankPath(), before);
+        BankWriter writer(bankPath());
+        writer.addEntry("index.json");
+        writer.writeEntry(0, std::string_view("12345"));
+        writer.finish();
+        EXPECT_EQ(written(), fresh) << "over " << before.size() << " bytes";
+    }
+}
+
 TEST_F(BankWriterTest, EntriesAddedAfterTheFirstDataAreNotInTheTable) {
     BankWriter writer(bankPath());
     writer.addEntry("a");
