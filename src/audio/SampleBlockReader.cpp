@@ -8,6 +8,7 @@
 #include "audio/MemoryStreamBuf.h"
 #include "audio/SampleFormatError.h"
 #include "audio/SampleLoader.h"
+#include "base/FileBytes.h"
 #include "base/TextConversion.h"
 
 namespace cw::audio {
@@ -34,15 +35,9 @@ constexpr std::uintmax_t kReadWhole = 4 * 1024 * 1024;
 // The file's bytes when it is small; none when it is larger or cannot be read (the loader then
 // opens it itself and reports why it cannot).
 std::shared_ptr<const std::vector<std::uint8_t>> smallFileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file.is_open()) return nullptr;
-    const auto size = std::streamoff(file.tellg());
-    if (size < 0 || std::uintmax_t(size) > kReadWhole) return nullptr;
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::size_t(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes->data()), size) || file.gcount() != size)
-        return nullptr;
-    return bytes;
+    auto bytes = base::smallFileBytes(path, kReadWhole);
+    if (!bytes) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "audio/SampleStream.h"
 #include "audio/WavReader.h"
 #include "audio/WavetableReader.h"
+#include "base/FileBytes.h"
 #include "base/TextConversion.h"
 
 namespace cw::audio {
@@ -25,6 +26,8 @@ namespace {
 constexpr std::int32_t kWavetableFrames = 524288;
 constexpr std::int32_t kDefaultWavetableFrameSize = 2048;
 constexpr std::string_view kFrameSizeMarker = "<!>";
+// Files up to this size are read whole.
+constexpr std::uintmax_t kReadWhole = 1024 * 1024;
 
 enum class Format { Unknown, Wav, Aiff, Flac, Wavetable };
 
@@ -114,6 +117,13 @@ tasks::TaskStatus SampleLoader::run() {
 
 std::istream* SampleLoader::openSource(std::unique_ptr<std::istream>& opened) {
     if (!path_.empty()) {
+        // A small file is read whole in one go and parsed from memory: the readers seek back
+        // and forth in a file's first bytes, which a file stream reads again for each seek.
+        if (auto bytes = base::smallFileBytes(path_, kReadWhole)) {
+            data_ = std::move(*bytes);
+            opened = std::make_unique<MemoryIstream>(data_);
+            return opened.get();
+        }
         errno = 0;
         auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
         if (!file->is_open()) throw StreamReadError(errno);

@@ -12,37 +12,14 @@
 #include <vector>
 
 #include "bank/EntryNames.h"
+#include "base/FileDescriptor.h"
 #include "base/ReplacementFile.h"
 
 namespace cw::bank {
 
 namespace {
 
-// An open file descriptor, closed with its owner.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
+using Descriptor = base::FileDescriptor;
 
 [[noreturn]] void failEntry(const std::string& name, const std::string& problem) {
     throw std::runtime_error("Cannot extract '" + name + "': " + problem);
