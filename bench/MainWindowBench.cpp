@@ -200,6 +200,20 @@ void WheelNotch(benchmark::State& state) {
 }
 BENCHMARK(WheelNotch)->Unit(benchmark::kMillisecond);
 
+// The window gaining the focus, which has every item's source checked again (a file may have
+// gone meanwhile), and the next frame: what the user-interface thread spends on it.
+void FocusGained(benchmark::State& state) {
+    static Window w;
+    for (auto _ : state) {
+        w.host->windowFocusGained();
+        w.paint();
+        state.PauseTiming();
+        w.host->windowFocusLost();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FocusGained)->Unit(benchmark::kMillisecond);
+
 // Ctrl+F, then a filter of two words typed one character at a time over the 10,000 items
 // (each character filters the rows again and repaints), then Escape to show every row again.
 void TypeFilter(benchmark::State& state) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "controller/BankPathCollisions.h"
-#include "controller/SourceAccess.h"
 
 namespace cw::mainwindow {
 
@@ -21,7 +20,10 @@ void addUnique(std::vector<ItemProblems::ItemPtr>& items, const ItemProblems::It
 }  // namespace
 
 ItemProblems::ItemProblems(std::shared_ptr<model::CratewrightModel> model)
-    : model_(std::move(model)) {
+    : model_(std::move(model)),
+      sourceCheck_([this](std::vector<SourceCheck::Source> sources) {
+          sourcesChecked(std::move(sources));
+      }) {
     connections_.emplace_back(model_->contentChanged().connect([this] { rebuild(); }));
     connections_.emplace_back(
         model_->itemChanged().connect([this](const ItemPtr& item) { itemChanged(item); }));
@@ -43,10 +45,11 @@ void ItemProblems::rebuild() {
     byName_.clear();
     nameOf_.clear();
     // Only sources not looked at yet are opened: adding ten files to a long list must not open
-    // every other source on the UI thread again (`checkSources` does that when asked to).
+    // every other source again (`checkSources` does that when asked to).
     const auto checkedBefore = std::exchange(checked_, {});
     const auto unreadableBefore = std::exchange(unreadable_, {});
     std::vector<ItemPtr> touched;
+    std::vector<SourceCheck::Source> unchecked;
     for (const ItemPtr& item : model_->items()) {
         std::string name = controller::bankEntryName(*item);
         byName_[name].push_back(item);
@@ -57,12 +60,13 @@ void ItemProblems::rebuild() {
             if (const auto known = unreadableBefore.find(item.get());
                 known != unreadableBefore.end())
                 unreadable_.insert(*known);
-        } else if (const int error = controller::openErrorOf(item->srcPath())) {
-            unreadable_[item.get()] = error;
+        } else {
+            unchecked.push_back(sourceOf(item));
         }
         checked_.emplace(item.get(), item->srcPath());
         touched.push_back(item);
     }
+    if (!unchecked.empty()) sourceCheck_.check(std::move(unchecked));
     // Items that left the list lose their marks.
     for (auto it = marks_.begin(); it != marks_.end();) {
         it = nameOf_.contains(it->first) ? std::next(it) : marks_.erase(it);
@@ -88,14 +92,30 @@ void ItemProblems::itemChanged(const ItemPtr& item) {
 }
 
 void ItemProblems::checkSources() {
+    std::vector<SourceCheck::Source> sources;
+    sources.reserve(model_->items().size());
+    for (const ItemPtr& item : model_->items()) sources.push_back(sourceOf(item));
+    if (!sources.empty()) sourceCheck_.check(std::move(sources));
+}
+
+SourceCheck::Source ItemProblems::sourceOf(const ItemPtr& item) {
+    return {item, item->srcPath()};
+}
+
+void ItemProblems::sourcesChecked(std::vector<SourceCheck::Source> sources) {
     std::vector<ItemPtr> touched;
-    for (const ItemPtr& item : model_->items()) {
-        const int error = controller::openErrorOf(item->srcPath());
+    for (const SourceCheck::Source& source : sources) {
+        const ItemPtr item = source.item.lock();
+        if (!item) continue;
+        // An answer for an item that left the list, or whose source changed since it was asked
+        // for, is out of date.
+        const auto checked = checked_.find(item.get());
+        if (checked == checked_.end() || checked->second != source.path) continue;
         const auto known = unreadable_.find(item.get());
         const int before = known == unreadable_.end() ? 0 : known->second;
-        if (error == before) continue;
-        if (error)
-            unreadable_[item.get()] = error;
+        if (source.error == before) continue;
+        if (source.error)
+            unreadable_[item.get()] = source.error;
         else
             unreadable_.erase(item.get());
         touched.push_back(item);

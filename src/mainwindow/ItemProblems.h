@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Signal.h"
+#include "mainwindow/SourceCheck.h"
 #include "model/ContentItem.h"
 #include "model/CratewrightModel.h"
 
@@ -17,6 +18,7 @@ namespace cw::mainwindow {
 // mark the rows and the notice strip can count them: items whose bank paths collide (checked
 // as items are added, renamed or moved) and items whose source file is missing or unreadable
 // (checked for items new to the list, and for every item whenever `checkSources` is called).
+// Sources are opened on a thread of their own, so their marks follow a moment later.
 class ItemProblems {
 public:
     using ItemPtr = std::shared_ptr<model::ContentItem>;
@@ -42,6 +44,8 @@ public:
 
     // Opens every item's source again (a file may have gone or come back meanwhile).
     void checkSources();
+    // Whether sources are being opened whose answers have not come in yet.
+    bool checking() const { return sourceCheck_.busy(); }
 
     // The marks of these items changed; emitted after the counts are up to date.
     base::Signal<const std::vector<ItemPtr>&> marksChanged;
@@ -51,16 +55,21 @@ private:
     void itemChanged(const ItemPtr& item);
     void updateMarks(std::vector<ItemPtr> touched);
     Mark markFor(const ItemPtr& item) const;
+    static SourceCheck::Source sourceOf(const ItemPtr& item);
+    void sourcesChecked(std::vector<SourceCheck::Source> sources);
 
     std::shared_ptr<model::CratewrightModel> model_;
     // Every item by its bank entry name, and the name each item was filed under.
     std::map<std::string, std::vector<ItemPtr>> byName_;
     std::unordered_map<const model::ContentItem*, std::string> nameOf_;
-    // The source path each listed item was checked with, and the errno of those that failed.
+    // The source path each listed item was (or is being) checked with, and the errno of those
+    // that failed.
     std::unordered_map<const model::ContentItem*, std::filesystem::path> checked_;
     std::unordered_map<const model::ContentItem*, int> unreadable_;
     std::unordered_map<const model::ContentItem*, Mark> marks_;
     std::vector<base::ScopedConnection> connections_;
+    // Last, so that it stops before anything its answers touch goes.
+    SourceCheck sourceCheck_;
 };
 
 }  // namespace cw::mainwindow

@@ -43,6 +43,10 @@ protected:
         ASSERT_TRUE(window->drop(x + 10, y + 10));
         settle();
     }
+    // Waits for the answers of every source being opened; false when they do not come.
+    bool sourcesChecked() {
+        return runUntil([&] { return !main->problems()->checking(); });
+    }
     std::u16string cellText(const std::shared_ptr<model::ContentItem>& item, int column) {
         return main->grid()->tableModel()->column(column).text(*item);
     }
@@ -154,13 +158,15 @@ TEST_F(NoticeTest, SharedBankPathsAreMarkedAndClearedWhenResolved) {
 }
 
 // A source deleted while the window is open shows as missing once the window is back in focus;
-// one restored from a project shows at once. Generate names every missing source in one go.
+// one restored from a project shows as soon as its source was looked at. Sources are opened on a
+// thread of their own, so each step waits for their answers. Generate names every missing
+// source in one go.
 TEST_F(NoticeTest, MissingSourcesAreMarkedAndNamedTogetherByGenerate) {
     const auto a = content("set/a.wav", wav());
     const auto b = content("set/b.wav", wav());
     content("set/c.wav", wav());
     controller->addPath(filesFolder() / "set");
-    settle();
+    ASSERT_TRUE(sourcesChecked());
     const auto project = root.path() / "set.cratewrightproject";
     controller->saveProject(project);
 
@@ -170,10 +176,10 @@ TEST_F(NoticeTest, MissingSourcesAreMarkedAndNamedTogetherByGenerate) {
     // Adding more files opens only their sources, not every listed one again.
     content("more/d.wav", wav());
     controller->addPath(filesFolder() / "more");
-    settle();
+    ASSERT_TRUE(sourcesChecked());
     EXPECT_FALSE(notice(Topic::MissingSources)) << "an add looked at the listed sources again";
     host->windowFocusGained();
-    settle();
+    ASSERT_TRUE(sourcesChecked());
     EXPECT_EQ(text(Topic::MissingSources), u"1 item's source file is missing or unreadable");
     std::shared_ptr<model::ContentItem> missing;
     for (const auto& item : model->items())
@@ -187,7 +193,7 @@ TEST_F(NoticeTest, MissingSourcesAreMarkedAndNamedTogetherByGenerate) {
     fs::remove(b);
     controller->newProject();
     controller->openProject(project);
-    settle();
+    ASSERT_TRUE(sourcesChecked());
     EXPECT_EQ(text(Topic::MissingSources), u"2 items' source files are missing or unreadable");
 
     const auto bank = root.path() / "out.bank";
@@ -207,7 +213,7 @@ TEST_F(NoticeTest, MissingSourcesAreMarkedAndNamedTogetherByGenerate) {
     content("set/a.wav", wav());
     content("set/b.wav", wav());
     host->windowFocusGained();
-    settle();
+    ASSERT_TRUE(sourcesChecked());
     EXPECT_FALSE(notice(Topic::MissingSources));
 }
 
