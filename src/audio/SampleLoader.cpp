@@ -98,8 +98,9 @@ std::int32_t SampleLoader::wavetableFrameSize() const {
 
 tasks::TaskStatus SampleLoader::run() {
     try {
+        std::vector<std::uint8_t> held;
         std::unique_ptr<std::istream> opened;
-        std::istream* in = openSource(opened);
+        std::istream* in = openSource(opened, held);
         if (!in) {
             setMessage(u"No data available-");
             return tasks::TaskStatus::Failed;
@@ -115,13 +116,14 @@ tasks::TaskStatus SampleLoader::run() {
     return tasks::TaskStatus::Failed;
 }
 
-std::istream* SampleLoader::openSource(std::unique_ptr<std::istream>& opened) {
+std::istream* SampleLoader::openSource(std::unique_ptr<std::istream>& opened,
+                                       std::vector<std::uint8_t>& held) {
     if (!path_.empty()) {
         // A small file is read whole in one go and parsed from memory: the readers seek back
         // and forth in a file's first bytes, which a file stream reads again for each seek.
         if (auto bytes = base::smallFileBytes(path_, kReadWhole)) {
-            data_ = std::move(*bytes);
-            opened = std::make_unique<MemoryIstream>(data_);
+            held = std::move(*bytes);
+            opened = std::make_unique<MemoryIstream>(held);
             return opened.get();
         }
         errno = 0;

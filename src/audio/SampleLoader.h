@@ -63,7 +63,9 @@ protected:
 
 private:
 
-    std::istream* openSource(std::unique_ptr<std::istream>& opened);
+    // `held` keeps a small file's bytes while they are read.
+    std::istream* openSource(std::unique_ptr<std::istream>& opened,
+                             std::vector<std::uint8_t>& held);
     void readFrom(std::istream& in);
     std::u16string readErrorMessage(int errorNumber) const {
         return readErrorMessage(path_, errorNumber);
