@@ -92,7 +92,7 @@ std::vector<std::uint8_t> headerPng(const model::CratewrightModel& model) {
 
 // Encoded output up to this size stays in memory; a longer sample's goes to a temporary file
 // beside the bank, so a worker's memory does not grow with the length of what it encodes.
-constexpr std::size_t kEncodedInMemory = 1024 * 1024;
+constexpr std::size_t kEncodedInMemory = 4 * 1024 * 1024;
 
 // Samples this long are always shared out in segments when there are several workers: the
 // other workers are better used on them than on the items after them.

@@ -192,7 +192,7 @@ TEST_F(RecordedBank, SamplesOfEveryFormatEncodeToTheRecordedBytes) {
 // the bank: the entry has the bytes of one encoder given the whole decoded sample (the bank's
 // encoder cuts it into segments), and nothing is left in the bank's folder.
 TEST_F(RecordedBank, ALongSampleIsStoredAsAnEncodingOfItsWholeDecode) {
-    const fs::path source = content("long.wav", pcmWav(2, 250000, 24, 11));
+    const fs::path source = content("long.wav", pcmWav(2, 1000000, 24, 11));
     add("long.wav", readFileBytes(source))->author().setValue(u"");
     add("short.wav", pcmWav(1, 100, 16, 12));
     controller().generateBank(out.path() / "long.bank");
@@ -201,7 +201,7 @@ TEST_F(RecordedBank, ALongSampleIsStoredAsAnEncodingOfItsWholeDecode) {
     loader.runToCompletion();
     const Bytes expected = cw::audio::encodeSampleForBank(loader.buffer(), 24, loader.metaData(),
                                                           u"", {}, {nullptr, 0});
-    ASSERT_GT(expected.size(), 1024u * 1024u);
+    ASSERT_GT(expected.size(), 4u * 1024u * 1024u);
     cw::bank::BankReader reader(out.path() / "long.bank");
     ASSERT_EQ(reader.entries()[2].name, "samples/long.flac");
     const auto stored = reader.entryData(2);
