@@ -23,6 +23,8 @@
 #   RUNS             runs of each command (default 3)
 #   KEEP             set to 1 to keep the work folder
 set -euo pipefail
+# Times are read back with a decimal point whatever the user's locale.
+export LC_ALL=C
 
 build=${1:-build}
 cli=$(realpath "$build/bin/cratewright-cli")
@@ -90,10 +92,15 @@ make_hits() {
 # OUT. The peak is the largest of the command's and its children's; the CPU time (user and
 # system, children included) is what the work cost, which a machine busy with other work
 # disturbs less than the wall-clock time.
+# The wall-clock time is taken to the millisecond around time, whose own is rounded to 10 ms.
 measure() {
     local out=$1
     shift
-    /usr/bin/time -f '%e %M %U %S' -a -o "$out" "$@" >/dev/null
+    local start end
+    start=$EPOCHREALTIME
+    /usr/bin/time -f '%M %U %S' -o "$work/measure.last" "$@" >/dev/null
+    end=$EPOCHREALTIME
+    echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(cat "$work/measure.last")" >>"$out"
 }
 
 # pack FOLDER [OPTIONS...]: the command line of a pack, run directly so that time sees it.
@@ -103,33 +110,38 @@ pack() {
     echo "$cli" pack -o "$work/out.bank" --quiet "$@" "$folder"
 }
 
-# The flac runs go through bash -c: these functions are exported for it.
+# The flac runs write into $work/flac, which fresh_output empties first (outside the time
+# measured, as for the banks). They are run directly, without a shell in between, as pack is.
+flac_command=(flac -5 --totally-silent -f --output-prefix="$work/flac/" --)
+
+# flac_sequential OUT FOLDER: one flac process over all the files.
 flac_sequential() {
-    local folder=$1
-    rm -rf "$work/flac" && mkdir "$work/flac"
-    (cd "$folder" && flac -5 --totally-silent -f --output-prefix="$work/flac/" -- *.wav)
+    local out=$1 folder=$2
+    measure "$out" "${flac_command[@]}" "$folder"/*.wav
 }
 
+# flac_parallel OUT FOLDER: one flac process per core at once, the files dealt out in batches
+# small enough for every core to stay busy to the end.
 flac_parallel() {
-    local folder=$1
-    rm -rf "$work/flac" && mkdir "$work/flac"
-    local files
-    files=$(find "$folder" -name '*.wav' | wc -l)
-    # Batches small enough for every core to stay busy to the end.
-    local batch=$(((files + cores * 4 - 1) / (cores * 4)))
-    (cd "$folder" && printf '%s\0' *.wav |
-        xargs -0 -P "$cores" -n "$batch" flac -5 --totally-silent -f --output-prefix="$work/flac/" --)
+    local out=$1 folder=$2
+    local files=("$folder"/*.wav)
+    local batch=$(((${#files[@]} + cores * 4 - 1) / (cores * 4)))
+    printf '%s\0' "${files[@]}" >"$work/files"
+    measure "$out" xargs -0 -a "$work/files" -P "$cores" -n "$batch" "${flac_command[@]}"
 }
 
-export -f flac_sequential flac_parallel
-export work cores
+# Removes what the last run wrote, so that each run writes new files.
+fresh_output() {
+    rm -rf "$work/flac" "$work/out.bank"
+    mkdir "$work/flac"
+}
 
 # stats FILE: "min median peak-MiB median-cpu" of the runs recorded in FILE.
 stats() {
     sort -n "$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2; c[NR] = $3 + $4 }
         END { for (i = 2; i <= NR; i++) for (j = i; j > 1 && c[j - 1] > c[j]; j--) {
                   x = c[j]; c[j] = c[j - 1]; c[j - 1] = x }
-              printf "%.2f %.2f %.1f %.2f\n", t[1], t[int((NR + 1) / 2)], m / 1024,
+              printf "%.3f %.3f %.1f %.2f\n", t[1], t[int((NR + 1) / 2)], m / 1024,
                   c[int((NR + 1) / 2)] }'
 }
 
@@ -140,14 +152,16 @@ run_corpus() {
     echo "corpus $name: $(find "$folder" -name '*.wav' | wc -l) files, $(awk -v b="$bytes" 'BEGIN { printf "%.1f MiB", b / 1048576 }') of WAV; $runs runs each"
     rm -f "$work/$name".*.times
     for ((r = 0; r < runs; r++)); do
-        # Each bank is written anew, as each flac run writes into an empty folder: replacing a
-        # file costs the file system more than writing a new one.
-        rm -f "$work/out.bank"
+        # Every run writes new files: replacing a file costs the file system more than writing
+        # a new one, and removing 400 files is no part of either tool's work.
+        fresh_output
         measure "$work/$name.pack1.times" $(pack "$folder" --jobs 1)
-        rm -f "$work/out.bank"
+        fresh_output
         measure "$work/$name.packN.times" $(pack "$folder")
-        measure "$work/$name.flacS.times" bash -c 'flac_sequential "$1"' _ "$folder"
-        measure "$work/$name.flacP.times" bash -c 'flac_parallel "$1"' _ "$folder"
+        fresh_output
+        flac_sequential "$work/$name.flacS.times" "$folder"
+        fresh_output
+        flac_parallel "$work/$name.flacP.times" "$folder"
     done
     read -r s_min s_med s_mem s_cpu < <(stats "$work/$name.flacS.times")
     read -r p_min p_med p_mem p_cpu < <(stats "$work/$name.flacP.times")
@@ -189,14 +203,32 @@ echo "machine: $cores cores, load average $(cut -d' ' -f1-3 /proc/loadavg) befor
 echo
 run_corpus long "$work/long"
 run_corpus hits "$work/hits"
+# A bank stores every sample at 24 bits, peak-normalised, so its encoder and MD5 work on wider
+# samples than flac does on 16-bit hits. flac on the hits made 24-bit and normalised by sox is
+# the same work as the bank's; its time puts the hits' ratios above in proportion.
+mkdir -p "$work/hits24"
+for file in "$work"/hits/*.wav; do
+    sox -V1 "$file" -b 24 "$work/hits24/${file##*/}" norm -0.0
+done
+rm -f "$work/hits24.times"
+for ((r = 0; r < runs; r++)); do
+    fresh_output
+    flac_sequential "$work/hits24.times" "$work/hits24"
+done
+read -r h_min h_med _ h_cpu < <(stats "$work/hits24.times")
+read -r s_min s_med _ s_cpu < <(stats "$work/hits.flacS.times")
+printf 'hits   flac -5 sequential on the hits at 24 bits, normalised: %s/%s s (min/median), %.2f x flac on the 16-bit hits (median); cpu %s s\n\n' \
+    "$h_min" "$h_med" "$(awk -v a="$h_med" -v b="$s_med" 'BEGIN { print a / b }')" "$h_cpu"
 run_corpus one "$work/memory-long"
 run_corpus mixed "$work/mixed"
 
 echo "peak memory of one file, --jobs 1 (flac -5 for comparison):"
 for file in memory-short memory-long; do
-    rm -f "$work/$file.times" "$work/$file.flac.times" "$work/out.bank"
+    rm -f "$work/$file.times" "$work/$file.flac.times"
+    fresh_output
     measure "$work/$file.times" $(pack "$work/$file" --jobs 1)
-    measure "$work/$file.flac.times" bash -c 'flac_sequential "$1"' _ "$work/$file"
+    fresh_output
+    flac_sequential "$work/$file.flac.times" "$work/$file"
     read -r seconds kb _ <"$work/$file.times"
     read -r flac_seconds flac_kb _ <"$work/$file.flac.times"
     length=$(soxi -D "$work/$file"/*.wav)
