@@ -16,7 +16,6 @@
 #include "audio/SampleStream.h"
 #include "audio/WavReader.h"
 #include "audio/WavetableReader.h"
-#include "base/FileBytes.h"
 #include "base/TextConversion.h"
 
 namespace cw::audio {
@@ -26,8 +25,6 @@ namespace {
 constexpr std::int32_t kWavetableFrames = 524288;
 constexpr std::int32_t kDefaultWavetableFrameSize = 2048;
 constexpr std::string_view kFrameSizeMarker = "<!>";
-// Files up to this size are read whole.
-constexpr std::uintmax_t kReadWhole = 1024 * 1024;
 
 enum class Format { Unknown, Wav, Aiff, Flac, Wavetable };
 
@@ -98,9 +95,8 @@ std::int32_t SampleLoader::wavetableFrameSize() const {
 
 tasks::TaskStatus SampleLoader::run() {
     try {
-        std::vector<std::uint8_t> held;
         std::unique_ptr<std::istream> opened;
-        std::istream* in = openSource(opened, held);
+        std::istream* in = openSource(opened);
         if (!in) {
             setMessage(u"No data available-");
             return tasks::TaskStatus::Failed;
@@ -116,16 +112,8 @@ tasks::TaskStatus SampleLoader::run() {
     return tasks::TaskStatus::Failed;
 }
 
-std::istream* SampleLoader::openSource(std::unique_ptr<std::istream>& opened,
-                                       std::vector<std::uint8_t>& held) {
+std::istream* SampleLoader::openSource(std::unique_ptr<std::istream>& opened) {
     if (!path_.empty()) {
-        // A small file is read whole in one go and parsed from memory: the readers seek back
-        // and forth in a file's first bytes, which a file stream reads again for each seek.
-        if (auto bytes = base::smallFileBytes(path_, kReadWhole)) {
-            held = std::move(*bytes);
-            opened = std::make_unique<MemoryIstream>(held);
-            return opened.get();
-        }
         errno = 0;
         auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
         if (!file->is_open()) throw StreamReadError(errno);

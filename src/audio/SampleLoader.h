@@ -63,9 +63,7 @@ protected:
 
 private:
 
-    // `held` keeps a small file's bytes while they are read.
-    std::istream* openSource(std::unique_ptr<std::istream>& opened,
-                             std::vector<std::uint8_t>& held);
+    std::istream* openSource(std::unique_ptr<std::istream>& opened);
     void readFrom(std::istream& in);
     std::u16string readErrorMessage(int errorNumber) const {
         return readErrorMessage(path_, errorNumber);
