@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <system_error>
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -32,6 +33,20 @@ bool isLongStateFile(const std::filesystem::path& path) {
     std::error_code unknown;
     const std::uintmax_t size = std::filesystem::file_size(path, unknown);
     return !unknown && size > kStateReadOnTheSpot;
+}
+
+// Why a state file could not be restored, as a warning in the log.
+void warnStateNotRestored(const std::exception_ptr& failure) {
+    const std::string prefix = "Unable to load Cratewright state";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const boost::exception& e) {
+        log::logWarning(prefix + ": " + boost::diagnostic_information(e));
+    } catch (const std::exception& e) {
+        log::logWarning(prefix + ": " + e.what());
+    } catch (...) {
+        log::logWarning(prefix);
+    }
 }
 
 gboolean closeOnSignal(gpointer application) {
@@ -108,22 +123,12 @@ void Application::stateArrived(StateLoader::Result result) {
         // What the user did in the moment before would be replaced; it wins over the old state.
         log::logInfo("Cratewright state not restored: the working set changed before it was read");
     } else if (result.error) {
-        try {
-            std::rethrow_exception(result.error);
-        } catch (const boost::exception& e) {
-            log::logWarning("Unable to load Cratewright state: " +
-                            boost::diagnostic_information(e));
-        } catch (const std::exception& e) {
-            log::logWarning(std::string("Unable to load Cratewright state: ") + e.what());
-        } catch (...) {
-            log::logWarning("Unable to load Cratewright state");
-        }
+        warnStateNotRestored(result.error);
     } else if (result.tree) {
         try {
             controller_->applyState(*result.tree);
-        } catch (const boost::exception& e) {
-            log::logWarning("Unable to load Cratewright state: " +
-                            boost::diagnostic_information(e));
+        } catch (const boost::exception&) {
+            warnStateNotRestored(std::current_exception());
         }
     }
     stateRestored();
@@ -142,8 +147,8 @@ void Application::stateRestored() {
 void Application::loadState() {
     try {
         controller_->loadState();
-    } catch (const boost::exception& e) {
-        log::logWarning("Unable to load Cratewright state: " + boost::diagnostic_information(e));
+    } catch (const boost::exception&) {
+        warnStateNotRestored(std::current_exception());
     }
 }
 

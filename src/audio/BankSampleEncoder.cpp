@@ -325,8 +325,7 @@ bool configure(FLAC__StreamEncoder* encoder, std::int32_t channels, float rate,
 class Blocks {
 public:
     explicit Blocks(const SampleBlockSource& source)
-        : channels_(std::size_t(source.channels())),
-          size_(kBlockSamples / channels_ * channels_),
+        : size_(kBlockSamples / std::size_t(source.channels()) * std::size_t(source.channels())),
           encoding_(source.storedEncoding()),
           quantisedStore_(std::make_unique_for_overwrite<FLAC__int32[]>(size_)) {
         if (encoding_) {
@@ -374,7 +373,6 @@ private:
         return {storedStore_.get(), std::min(samples, size_) * std::size_t(encoding_->bytes)};
     }
 
-    std::size_t channels_;
     std::size_t size_;
     std::optional<SampleEncoding> encoding_;
     std::unique_ptr<float[]> sampleStore_;

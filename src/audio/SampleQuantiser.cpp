@@ -210,30 +210,19 @@ float directPeak(const std::uint8_t* in, std::size_t count, float peak, bool wid
     return std::max(peak, float(double(magnitude) * kTopScale));
 }
 
-// One top-aligned integer sample quantised as quantiseTo24Bits quantises its float.
-std::int32_t quantiseTopAligned(std::int32_t value, double gain) {
-    const double scaled =
-        std::clamp(double(value) * kTopScale * gain * kFullScale24, -kFullScale24, kFullScale24);
-    const auto whole = std::int32_t(scaled);
-    const double fraction = scaled - double(whole);
-    return whole + std::int32_t(fraction + fraction);
+// A top-aligned integer sample as the float convertSamples makes of it (exactly).
+float topAlignedFloat(std::int32_t value) {
+    return float(double(value) * kTopScale);
 }
 
 #if defined(__SSE2__)
-// Two top-aligned integers, in the low lanes, quantised as quantisePair quantises floats.
-__m128i quantiseTopAlignedPair(__m128i values, __m128d gain) {
-    const __m128d full = _mm_set1_pd(kFullScale24);
-    const __m128d sample = _mm_mul_pd(_mm_cvtepi32_pd(values), _mm_set1_pd(kTopScale));
-    const __m128d scaled = _mm_min_pd(
-        _mm_max_pd(_mm_mul_pd(_mm_mul_pd(sample, gain), full), _mm_set1_pd(-kFullScale24)), full);
-    const __m128i whole = _mm_cvttpd_epi32(scaled);
-    const __m128d fraction = _mm_sub_pd(scaled, _mm_cvtepi32_pd(whole));
-    return _mm_add_epi32(whole, _mm_cvttpd_epi32(_mm_add_pd(fraction, fraction)));
-}
-
+// Four top-aligned integers quantised as quantisePair quantises their floats: widened to
+// doubles, the same values as the floats widened.
 __m128i quantiseTopAlignedFour(__m128i four, __m128d gains) {
-    const __m128i low = quantiseTopAlignedPair(four, gains);
-    const __m128i high = quantiseTopAlignedPair(_mm_shuffle_epi32(four, 0xee), gains);
+    const __m128d scale = _mm_set1_pd(kTopScale);
+    const __m128i low = quantisePair(_mm_mul_pd(_mm_cvtepi32_pd(four), scale), gains);
+    const __m128i high =
+        quantisePair(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(four, 0xee)), scale), gains);
     return _mm_unpacklo_epi64(low, high);
 }
 
@@ -269,7 +258,7 @@ void quantiseDirect(const std::uint8_t* in, std::size_t count, double gain, std:
                          quantiseTopAlignedFour(loadTopAlignedFour<bytes>(in, i), gains));
     }
 #endif
-    for (; i < count; ++i) out[i] = quantiseTopAligned(topAligned<bytes>(in, i), gain);
+    for (; i < count; ++i) out[i] = quantiseTo24Bits(topAlignedFloat(topAligned<bytes>(in, i)), gain);
 }
 
 // Stored samples that take no direct way, converted a piece at a time.
